@@ -1,0 +1,23 @@
+// application.h: the program's event loop and the platform set-up it needs.
+#pragma once
+
+#include <memory>
+
+namespace forms {
+
+class Application {
+ public:
+  Application(int& argc, char** argv);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Handles events until the last form is closed; returns the exit status.
+  int Run();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace forms

@@ -1,0 +1,67 @@
+// control.cpp: the toolkit-neutral half of every control.
+#include "forms/control.h"
+
+#include <cmath>
+
+#include "forms/form.h"
+
+namespace forms {
+
+Control::Control(Form& parent, int left, int top, int width, int height)
+    : parent_(parent), left_(static_cast<float>(left)), top_(static_cast<float>(top)),
+      width_(width), height_(height) {
+  parent_.registerControl(*this);
+}
+
+Control::~Control() { parent_.unregisterControl(*this); }
+
+void Control::attach(std::unique_ptr<ControlPeer> peer) {
+  peer_ = std::move(peer);
+  replace();
+  peer_->setVisible(visible_);
+}
+
+void Control::replace() {
+  if (!peer_) return;
+  peer_->place(static_cast<int>(std::lround(left_)), static_cast<int>(std::lround(top_)), width_,
+               height_);
+}
+
+void Control::SetLeft(float left) {
+  left_ = left;
+  replace();
+}
+
+void Control::SetTop(float top) {
+  top_ = top;
+  replace();
+}
+
+void Control::SetWidth(int width) {
+  width_ = width;
+  replace();
+}
+
+void Control::SetHeight(int height) {
+  height_ = height;
+  replace();
+}
+
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  if (peer_) peer_->setVisible(visible);
+}
+
+void Control::SetFocus() { peer_->setFocus(); }
+
+bool Control::HasFocus() const { return peer_->hasFocus(); }
+
+void Control::fireClick() {
+  if (Click) Click();
+}
+
+void Control::fireKeyDown(KeyCode keyCode, std::int16_t shift) {
+  if (KeyDown) KeyDown(keyCode, shift);
+}
+
+}  // namespace forms

@@ -1,0 +1,47 @@
+// control_array.h: controls that share one set of event handlers, told apart by their index.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/keys.h"
+
+namespace forms {
+
+class Form;
+
+template <typename T>
+class ControlArray {
+ public:
+  // Makes `count` controls; make(index) returns the constructor arguments' result for each.
+  template <typename Make>
+  ControlArray(int count, Make make) {
+    for (int i = 0; i < count; ++i) {
+      items_.push_back(make(i));
+      const auto index = static_cast<std::int16_t>(i);
+      items_.back()->Click = [this, index] {
+        if (Click) Click(index);
+      };
+      items_.back()->KeyDown = [this, index](KeyCode& keyCode, std::int16_t shift) {
+        if (KeyDown) KeyDown(index, keyCode, shift);
+      };
+    }
+  }
+  ControlArray(const ControlArray&) = delete;
+  ControlArray& operator=(const ControlArray&) = delete;
+
+  // 0 <= index < size()
+  T& operator[](int index) { return *items_[static_cast<std::size_t>(index)]; }
+  const T& operator[](int index) const { return *items_[static_cast<std::size_t>(index)]; }
+  int size() const { return static_cast<int>(items_.size()); }
+
+  std::function<void(std::int16_t index)> Click;
+  std::function<void(std::int16_t index, KeyCode& keyCode, std::int16_t shift)> KeyDown;
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+}  // namespace forms

@@ -1,0 +1,41 @@
+// image.h: a plain 32-bit pixel buffer, the one picture format the forms layer draws with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace forms {
+
+// Colours as the program writes them: 0x00BBGGRR.
+using Color = std::uint32_t;
+
+// Pixels are 0xAARRGGBB in native byte order, row by row, no padding. Alpha is either 0
+// (nothing drawn there) or 255: the forms layer only ever copies opaque pixels.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  Image() = default;
+  Image(int w, int h, std::uint32_t fill = 0);
+
+  // 0 <= x < width, 0 <= y < height
+  std::uint32_t pixel(int x, int y) const { return pixels[index(x, y)]; }
+  void setPixel(int x, int y, std::uint32_t argb) { pixels[index(x, y)] = argb; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+  // Keeps what fits of the old content at the top-left; the rest becomes `fill`.
+  void resize(int w, int h, std::uint32_t fill = 0);
+
+ private:
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  }
+};
+
+// 0x00BBGGRR -> opaque 0xFFRRGGBB.
+constexpr std::uint32_t toArgb(Color c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+}  // namespace forms

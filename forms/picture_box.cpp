@@ -1,0 +1,74 @@
+// picture_box.cpp: the picture area's state and its drawing operations.
+#include "forms/picture_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "forms/backend.h"
+
+namespace forms {
+
+PictureBox::PictureBox(Form& parent, int left, int top, int width, int height)
+    : Control(parent, left, top, width, height) {
+  resizeDrawing();
+  attach(backend::createPictureBoxPeer(*this));
+}
+
+void PictureBox::SetWidth(int width) {
+  Control::SetWidth(width);
+  resizeDrawing();
+}
+
+void PictureBox::SetHeight(int height) {
+  Control::SetHeight(height);
+  resizeDrawing();
+}
+
+void PictureBox::SetPicture(std::shared_ptr<const Image> picture) {
+  picture_ = std::move(picture);
+  peer().refresh();
+}
+
+void PictureBox::SetBorderStyle(BorderStyle style) {
+  borderStyle_ = style;
+  resizeDrawing();
+  peer().refresh();
+}
+
+void PictureBox::SetBackColor(Color color) {
+  backColor_ = color;
+  peer().refresh();
+}
+
+void PictureBox::resizeDrawing() {
+  const int inset = 2 * borderWidth();
+  drawing_.resize(std::max(Width() - inset, 0), std::max(Height() - inset, 0));
+}
+
+float PictureBox::toPixels(float units) const {
+  return scaleMode_ == ScaleMode::Twip ? units / static_cast<float>(TwipsPerPixel) : units;
+}
+
+void PictureBox::PaintPicture(const Image& source, float dx, float dy, float dw, float dh, float sx,
+                              float sy, float sw, float sh, RasterOp /*op: source copy only*/) {
+  auto px = [this](float units) { return static_cast<int>(std::lround(toPixels(units))); };
+  const int x0 = px(dx), y0 = px(dy), w = px(dw), h = px(dh);
+  const int srcX = px(sx), srcY = px(sy), srcW = px(sw), srcH = px(sh);
+  if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
+    for (int x = 0; x < w; ++x) {
+      const int fromX = srcX + static_cast<int>(static_cast<long long>(x) * srcW / w);
+      if (!source.contains(fromX, fromY) || !drawing_.contains(x0 + x, y0 + y)) continue;
+      drawing_.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
+    }
+  }
+  peer().refresh();
+}
+
+void PictureBox::Cls() {
+  std::fill(drawing_.pixels.begin(), drawing_.pixels.end(), 0u);
+  peer().refresh();
+}
+
+}  // namespace forms

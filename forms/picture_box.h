@@ -1,0 +1,66 @@
+// picture_box.h: a picture area: a stored picture shown unscaled from its top-left corner, and a
+// persistent drawing above it that moves with the area and survives hiding and covering.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "forms/control.h"
+#include "forms/image.h"
+
+namespace forms {
+
+// Units of a picture area's drawing coordinates.
+enum class ScaleMode { Twip = 1, Pixel = 3 };
+inline constexpr int TwipsPerPixel = 15;
+
+enum class BorderStyle { None = 0, FixedSingle = 1 };
+
+// Raster operations PaintPicture understands.
+enum class RasterOp : std::uint32_t { SourceCopy = 0xCC0020 };
+
+class PictureBox : public Control {
+ public:
+  PictureBox(Form& parent, int left, int top, int width, int height);
+
+  void SetWidth(int width) override;
+  void SetHeight(int height) override;
+
+  const std::shared_ptr<const Image>& Picture() const { return picture_; }
+  void SetPicture(std::shared_ptr<const Image> picture);
+
+  ScaleMode GetScaleMode() const { return scaleMode_; }
+  void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+
+  BorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(BorderStyle style);
+  // Pixels of frame on each side of the drawing area.
+  int borderWidth() const { return borderStyle_ == BorderStyle::FixedSingle ? 1 : 0; }
+
+  Color BackColor() const { return backColor_; }
+  void SetBackColor(Color color);
+
+  // Copies the rectangle (sx, sy, sw, sh) of `source` into (dx, dy, dw, dh) of the persistent
+  // drawing, all in this area's scale units; unequal sizes stretch by nearest pixel. Pixels that
+  // fall outside the source or the drawing are left alone.
+  void PaintPicture(const Image& source, float dx, float dy, float dw, float dh, float sx, float sy,
+                    float sw, float sh, RasterOp op = RasterOp::SourceCopy);
+
+  // Clears the persistent drawing, leaving the picture and the background.
+  void Cls();
+
+  // The persistent drawing, the size of the drawing area (inside the frame).
+  const Image& drawing() const { return drawing_; }
+
+ private:
+  float toPixels(float units) const;
+  void resizeDrawing();
+
+  std::shared_ptr<const Image> picture_;
+  Image drawing_;
+  ScaleMode scaleMode_ = ScaleMode::Twip;
+  BorderStyle borderStyle_ = BorderStyle::None;
+  Color backColor_ = 0xF0F0F0;
+};
+
+}  // namespace forms

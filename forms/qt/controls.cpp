@@ -1,0 +1,147 @@
+// controls.cpp: picture areas, push buttons, timers and menu items on Qt.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "forms/backend.h"
+#include "forms/qt/key_map.h"
+#include "forms/qt/peers.h"
+
+namespace forms::qt {
+
+namespace {
+FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
+
+QColor toQColor(Color c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+// A view of an Image's pixels, without copying them.
+QImage view(const Image& image, QImage::Format format) {
+  return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                image.width * 4, format);
+}
+
+const QColor frameColor(96, 96, 96);
+}  // namespace
+
+// ---- picture areas
+
+PictureWidget::PictureWidget(PictureBox& box)
+    : QWidget(windowFor(box.Parent()).client()), box_(box) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
+void PictureWidget::setVisible(bool visible) { QWidget::setVisible(visible); }
+void PictureWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
+bool PictureWidget::hasFocus() const { return QWidget::hasFocus(); }
+void PictureWidget::refresh() { update(); }
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), toQColor(box_.BackColor()));
+  const int border = box_.borderWidth();
+  const QRect inner = rect().adjusted(border, border, -border, -border);
+  painter.setClipRect(inner);
+  // The picture at its natural size from the top-left of the drawing area, clipped; the
+  // persistent drawing above it, where something was drawn.
+  if (const auto& picture = box_.Picture())
+    painter.drawImage(inner.topLeft(), view(*picture, QImage::Format_RGB32));
+  painter.drawImage(inner.topLeft(), view(box_.drawing(), QImage::Format_ARGB32_Premultiplied));
+  if (border > 0) {
+    painter.setClipping(false);
+    painter.setPen(frameColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+void PictureWidget::keyPressEvent(QKeyEvent* e) {
+  box_.fireKeyDown(virtualKey(*e), shiftState(*e));
+  e->accept();  // handled or not, the key goes no further
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) leftPressed_ = true;
+  e->accept();
+}
+
+// The second press of a double click is a press like the first, so fast clicking loses nothing.
+void PictureWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const bool click = leftPressed_ && rect().contains(e->position().toPoint());
+  leftPressed_ = false;
+  e->accept();
+  if (click) box_.fireClick();
+}
+
+// ---- push buttons
+
+ButtonWidget::ButtonWidget(CommandButton& button)
+    : QPushButton(windowFor(button.Parent()).client()), button_(button) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { button_.fireClick(); });
+}
+
+void ButtonWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
+void ButtonWidget::setVisible(bool visible) { QPushButton::setVisible(visible); }
+void ButtonWidget::setFocus() { QPushButton::setFocus(Qt::OtherFocusReason); }
+bool ButtonWidget::hasFocus() const { return QPushButton::hasFocus(); }
+void ButtonWidget::refresh() { update(); }
+void ButtonWidget::setCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+}
+
+// Every key is a key-down event of the button. Qt's own handling would move the focus on arrow
+// keys; here only Space keeps its usual meaning of pressing the button.
+void ButtonWidget::keyPressEvent(QKeyEvent* e) {
+  button_.fireKeyDown(virtualKey(*e), shiftState(*e));
+  if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
+    QPushButton::keyPressEvent(e);
+  e->accept();
+}
+
+// ---- timers
+
+QtTimer::QtTimer(Timer& timer) {
+  QObject::connect(&timer_, &QTimer::timeout, [&timer] { timer.fireTick(); });
+}
+
+void QtTimer::start(int intervalMs) { timer_.start(intervalMs); }
+void QtTimer::stop() { timer_.stop(); }
+
+// ---- menu items
+
+QtMenuItem::QtMenuItem(MenuItem& item, FormWindow& window)
+    : action_(window.menuBar()->addAction(QString())) {
+  QObject::connect(action_, &QAction::triggered, [&item] { item.fireClick(); });
+}
+
+QtMenuItem::~QtMenuItem() { delete action_; }
+
+void QtMenuItem::setCaption(const std::string& caption) {
+  action_->setText(QString::fromStdString(caption));
+}
+
+}  // namespace forms::qt
+
+namespace forms::backend {
+
+std::unique_ptr<ControlPeer> createPictureBoxPeer(PictureBox& box) {
+  return std::make_unique<qt::PictureWidget>(box);
+}
+std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button) {
+  return std::make_unique<qt::ButtonWidget>(button);
+}
+std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) {
+  return std::make_unique<qt::QtTimer>(timer);
+}
+std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
+  return std::make_unique<qt::QtMenuItem>(item, qt::windowFor(parent));
+}
+
+}  // namespace forms::backend

@@ -1,0 +1,148 @@
+// form_window.cpp: a form's top-level window on Qt.
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/qt/key_map.h"
+#include "forms/qt/peers.h"
+
+namespace forms::qt {
+
+namespace {
+std::vector<FormWindow*>& shownWindows() {  // most recently shown last
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+QColor toQColor(Color c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+}  // namespace
+
+void setUpApplicationFonts() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Japanese families first, so that kanji take their Japanese forms rather than the Chinese
+  // ones a CJK font would pick under another locale; the default family follows for anything
+  // they lack.
+  QFont font = QApplication::font();
+  QStringList families = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic"),
+                          QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
+                          QStringLiteral("TakaoGothic"), QStringLiteral("VL Gothic")};
+  families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+FormWindow::FormWindow(Form& form)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      form_(form),
+      client_(new ClientArea(this)) {
+  setUpApplicationFonts();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(client_);
+  // The window takes exactly the size of its menu bar and client area, and keeps it.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+FormWindow::~FormWindow() {
+  auto& windows = shownWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+QMenuBar* FormWindow::menuBar() {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(this);
+    // The menu bar always sits inside the window, never in a global menu of the desktop, so the
+    // client area keeps its place below it.
+    menuBar_->setNativeMenuBar(false);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar_);
+  }
+  return menuBar_;
+}
+
+void FormWindow::setCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void FormWindow::setClientSize(int width, int height) { client_->setFixedSize(width, height); }
+
+void FormWindow::setBackColor(Color color) {
+  QPalette palette = client_->palette();
+  palette.setColor(QPalette::Window, toQColor(color));
+  client_->setPalette(palette);
+}
+
+void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
+  QWidget* previous = nullptr;
+  for (ControlPeer* peer : order) {
+    auto* widget = dynamic_cast<QWidget*>(peer);
+    if (!widget) continue;
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void FormWindow::show() {
+  QWidget::show();
+  auto& windows = shownWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  windows.push_back(this);
+  // Ask for the activation: without a window manager nobody else gives it.
+  activateWindow();
+  raise();
+}
+
+void FormWindow::close() { QWidget::close(); }
+
+bool FormWindow::isVisible() const { return QWidget::isVisible(); }
+
+FormWindow* FormWindow::current() {
+  if (auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow())) return active;
+  auto& windows = shownWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->QWidget::isVisible()) return *it;
+  return nullptr;
+}
+
+bool FormWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) form_.fireActivated();
+  return QWidget::event(e);
+}
+
+// Reaches the window only while none of its controls has the focus: every control accepts the
+// keys it is given, so none travels on to its parent.
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  form_.fireKeyDown(virtualKey(*e), shiftState(*e));
+  e->accept();
+}
+
+QWidget* windowOf(const Form& form) { return &static_cast<FormWindow&>(form.peer()); }
+QWidget* clientAreaOf(const Form& form) { return static_cast<FormWindow&>(form.peer()).client(); }
+QMenuBar* menuBarOf(const Form& form) {
+  return static_cast<FormWindow&>(form.peer()).existingMenuBar();
+}
+QWidget* widgetOf(const Control& control) { return dynamic_cast<QWidget*>(&control.peer()); }
+QAction* actionOf(const MenuItem& item) { return static_cast<QtMenuItem&>(item.peer()).action(); }
+
+}  // namespace forms::qt
+
+namespace forms::backend {
+std::unique_ptr<FormPeer> createFormPeer(Form& form) {
+  return std::make_unique<qt::FormWindow>(form);
+}
+}  // namespace forms::backend

@@ -1,0 +1,124 @@
+// peers.h: the Qt widgets behind the forms layer's controls.
+#pragma once
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "forms/command_button.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/picture_box.h"
+#include "forms/timer.h"
+
+namespace forms::qt {
+
+// Picks fonts with Japanese glyph forms for the whole program, whatever the locale. Runs once,
+// when the first form is made.
+void setUpApplicationFonts();
+
+// The form's client area: the parent of every control, with the form's background colour.
+class ClientArea : public QWidget {
+ public:
+  explicit ClientArea(QWidget* parent);
+};
+
+// The form's top-level window: menu bar above, client area below, fixed in size.
+class FormWindow : public QWidget, public FormPeer {
+ public:
+  explicit FormWindow(Form& form);
+  ~FormWindow() override;
+
+  void setCaption(const std::string& caption) override;
+  void setClientSize(int width, int height) override;
+  void setBackColor(Color color) override;
+  void setTabOrder(const std::vector<ControlPeer*>& order) override;
+  void show() override;
+  void close() override;
+  bool isVisible() const override;
+
+  ClientArea* client() const { return client_; }
+  QMenuBar* menuBar();  // made on first use
+  QMenuBar* existingMenuBar() const { return menuBar_; }
+  Form& form() const { return form_; }
+
+  // The visible form window that owns message boxes: the active one, else the last shown.
+  static FormWindow* current();
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  Form& form_;
+  ClientArea* client_;
+  QMenuBar* menuBar_ = nullptr;
+};
+
+class PictureWidget : public QWidget, public ControlPeer {
+ public:
+  explicit PictureWidget(PictureBox& box);
+
+  void place(int x, int y, int width, int height) override;
+  void setVisible(bool visible) override;
+  void setFocus() override;
+  bool hasFocus() const override;
+  void refresh() override;
+
+  PictureBox& box() const { return box_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  PictureBox& box_;
+  bool leftPressed_ = false;
+};
+
+class ButtonWidget : public QPushButton, public ButtonPeer {
+ public:
+  explicit ButtonWidget(CommandButton& button);
+
+  void place(int x, int y, int width, int height) override;
+  void setVisible(bool visible) override;
+  void setFocus() override;
+  bool hasFocus() const override;
+  void refresh() override;
+  void setCaption(const std::string& caption) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  CommandButton& button_;
+};
+
+class QtTimer : public TimerPeer {
+ public:
+  explicit QtTimer(Timer& timer);
+  void start(int intervalMs) override;
+  void stop() override;
+  const QTimer& qtimer() const { return timer_; }
+
+ private:
+  QTimer timer_;
+};
+
+class QtMenuItem : public MenuItemPeer {
+ public:
+  QtMenuItem(MenuItem& item, FormWindow& window);
+  ~QtMenuItem() override;
+  void setCaption(const std::string& caption) override;
+  QAction* action() const { return action_; }
+
+ private:
+  QAction* action_;  // owned by the menu bar
+};
+
+}  // namespace forms::qt

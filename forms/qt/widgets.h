@@ -1,0 +1,21 @@
+// widgets.h: the Qt widgets behind forms and controls, for code that must speak Qt to them (the
+// test suite sends real Qt events this way). The program itself never needs this.
+#pragma once
+
+#include <QAction>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "forms/control.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+
+namespace forms::qt {
+
+QWidget* windowOf(const Form& form);       // the top-level window
+QWidget* clientAreaOf(const Form& form);   // the client area below the menu bar
+QMenuBar* menuBarOf(const Form& form);     // null while the form has no menu
+QWidget* widgetOf(const Control& control);
+QAction* actionOf(const MenuItem& item);
+
+}  // namespace forms::qt

@@ -1,0 +1,31 @@
+// timer.cpp: the timer's state; the back end keeps time.
+#include "forms/timer.h"
+
+#include "forms/backend.h"
+
+namespace forms {
+
+Timer::Timer(Form& parent, int intervalMs)
+    : peer_(backend::createTimerPeer(*this, parent)), interval_(intervalMs) {}
+
+Timer::~Timer() = default;
+
+void Timer::SetInterval(int ms) {
+  interval_ = ms;
+  if (enabled_) peer_->start(interval_);
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_)
+    peer_->start(interval_);
+  else
+    peer_->stop();
+}
+
+void Timer::fireTick() {
+  if (enabled_ && Tick) Tick();
+}
+
+}  // namespace forms

@@ -1,0 +1,25 @@
+# packages.sh: installs the Debian packages the project needs, only those that are missing.
+# Sourced by play.sh and test.sh.
+
+# Needed to build the game and to show its Japanese text.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-noto-cjk)
+# Needed to play on a machine with no display: a private X server served over VNC on localhost.
+HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
+# Needed by the test suite beyond the build.
+TEST_PACKAGES=(xvfb xauth x11-utils)
+
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

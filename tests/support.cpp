@@ -1,0 +1,130 @@
+// support.cpp: fixtures shared by the behaviour tests.
+#include "support.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "board/geometry.h"
+#include "forms/backend.h"
+#include "forms/qt/widgets.h"
+#include "resources/resources.h"
+
+namespace support {
+
+float ScriptedRandom::next() {
+  const std::size_t i = std::min(static_cast<std::size_t>(drawn_), values_.size() - 1);
+  ++drawn_;
+  return values_[i];
+}
+
+RandomOverride::RandomOverride(forms::RandomSource& source) {
+  struct Borrowed : forms::RandomSource {
+    forms::RandomSource& inner;
+    explicit Borrowed(forms::RandomSource& s) : inner(s) {}
+    void seedFromClock() override { inner.seedFromClock(); }
+    float next() override { return inner.next(); }
+  };
+  previous_ = forms::SetRandomSource(std::make_unique<Borrowed>(source));
+}
+
+RandomOverride::~RandomOverride() { forms::SetRandomSource(std::move(previous_)); }
+
+Game::Game(std::vector<float> randomValues) : random(std::move(randomValues)) {
+  form.Show();
+  QWidget* w = forms::qt::windowOf(form);
+  if (!QTest::qWaitForWindowExposed(w)) throw std::runtime_error("window never exposed");
+}
+
+QWindow* Game::window() const { return forms::qt::windowOf(form)->windowHandle(); }
+
+void setBoard(Form1& form, const char* picture) {
+  int row = 0, column = 0;
+  for (const char* p = picture; *p; ++p) {
+    if (*p == ' ') continue;
+    if (*p == '/') {
+      ++row;
+      column = 0;
+      continue;
+    }
+    const int tile = *p == '.' ? board::GapTile : (*p == 'A' ? 10 : *p - '0');
+    form.Picture2[tile].SetLeft(board::BoardLeft + board::TileWidth * static_cast<float>(column));
+    form.Picture2[tile].SetTop(board::BoardTop + board::TileHeight * static_cast<float>(row));
+    ++column;
+  }
+}
+
+QString boardPicture(const Form1& form) {
+  QString cells[board::Rows][board::Columns];
+  for (int k = 0; k < board::TileCount; ++k) {
+    const auto& tile = form.Picture2[k];
+    const int c = static_cast<int>((tile.Left() - board::BoardLeft) / board::TileWidth);
+    const int r = static_cast<int>((tile.Top() - board::BoardTop) / board::TileHeight);
+    if (r < 0 || r >= board::Rows || c < 0 || c >= board::Columns) return QStringLiteral("off board");
+    cells[r][c] += k == board::GapTile ? QStringLiteral(".") : k == 10 ? QStringLiteral("A") : QString::number(k);
+  }
+  QStringList rows;
+  for (auto& r : cells) {
+    QStringList cs;
+    for (auto& c : r) cs << (c.isEmpty() ? QStringLiteral("?") : c);
+    rows << cs.join(' ');
+  }
+  return rows.join('/');
+}
+
+QPoint clientToWindow(const Form1& form, QPoint clientPos) {
+  return forms::qt::clientAreaOf(form)->mapTo(forms::qt::windowOf(form), clientPos);
+}
+
+void pressKey(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(forms::qt::windowOf(form)->windowHandle(), key, modifiers);
+}
+
+void clickAt(Form1& form, QPoint clientPos) {
+  QTest::mouseClick(forms::qt::windowOf(form)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    clientToWindow(form, clientPos));
+}
+
+void clickControl(Form1& form, const forms::Control& control) {
+  const QWidget* w = forms::qt::widgetOf(control);
+  clickAt(form, w->geometry().center());
+}
+
+MessageBoxes::MessageBoxes(bool autoClose) : autoClose_(autoClose) {
+  qApp->installEventFilter(this);
+}
+
+MessageBoxes::~MessageBoxes() { qApp->removeEventFilter(this); }
+
+bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      shown_.push_back({box->windowTitle(), box->text(), box->icon()});
+      if (whileOpen_) {
+        auto action = std::move(whileOpen_);
+        whileOpen_ = nullptr;
+        QTimer::singleShot(0, box, [box, action] {
+          action(box);
+          box->accept();
+        });
+      } else if (autoClose_) {
+        QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QImage grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+const QImage& photo() {
+  static const QImage image = [] {
+    const auto bytes = resources::PhotoJpeg();
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "JPEG")
+        .convertToFormat(QImage::Format_RGB32);
+  }();
+  return image;
+}
+
+}  // namespace support

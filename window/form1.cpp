@@ -1,0 +1,48 @@
+// form1.cpp: the window as designed, and the routing of its events to their handlers.
+#include "window/form1.h"
+
+#include <memory>
+
+#include "board/geometry.h"
+#include "forms/backend.h"
+#include "resources/resources.h"
+
+namespace {
+constexpr forms::Color WindowBackColor = 0xF0F0F0;
+
+// Where the tiles stand as designed; loading gives them their real size and place.
+std::unique_ptr<forms::PictureBox> designTile(forms::Form& form, int k) {
+  const int r = k / 4, c = k % 4;
+  return std::make_unique<forms::PictureBox>(form, 24 + 160 * c, 16 + 136 * r, 161,
+                                             k == 0 ? 135 : 137);
+}
+}  // namespace
+
+Form1::Form1()
+    : Picture1(*this, 16, 16, 529, 441),
+      Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),
+      Command1(*this, 472, 464, 137, 34, "シャッフル"),
+      Picture3(*this, 552, 16, 529, 441),
+      Timer1(*this, 20),
+      Maker(*this, "作成者") {
+  SetCaption("パズル");
+  SetClientSize(1135, 512);
+  SetBackColor(WindowBackColor);
+
+  // One decoded copy of the photograph serves both picture areas.
+  const auto photo = forms::DecodeJpeg(resources::PhotoJpeg());
+  Picture1.SetPicture(photo);
+  Picture1.SetVisible(false);
+  Picture3.SetPicture(photo);
+  Picture3.SetBorderStyle(forms::BorderStyle::FixedSingle);
+  for (int k = 0; k < Picture2.size(); ++k)
+    Picture2[k].SetBorderStyle(forms::BorderStyle::FixedSingle);
+
+  std::vector<forms::Control*> tabOrder = {&Picture1};
+  for (int k = 0; k < Picture2.size(); ++k) tabOrder.push_back(&Picture2[k]);
+  tabOrder.push_back(&Command1);
+  tabOrder.push_back(&Picture3);
+  SetTabOrder(tabOrder);
+
+  Load = [this] { Form_Load(); };
+}

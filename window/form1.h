@@ -1,0 +1,65 @@
+// form1.h: the puzzle's one window, its controls as designed, and the procedures behind them.
+// The board procedures are defined in board/, the window's own in window/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "forms/command_button.h"
+#include "forms/control_array.h"
+#include "forms/form.h"
+#include "forms/image.h"
+#include "forms/keys.h"
+#include "forms/menu_item.h"
+#include "forms/picture_box.h"
+#include "forms/timer.h"
+
+class Form1 : public forms::Form {
+ public:
+  Form1();
+
+  // ---- controls, as designed
+  forms::PictureBox Picture1;                     // hidden; holds the photograph the tiles come from
+  forms::ControlArray<forms::PictureBox> Picture2;  // the twelve tiles
+  forms::CommandButton Command1;                  // Shuffle
+  forms::PictureBox Picture3;                     // the whole photograph, for reference
+  forms::Timer Timer1;                            // 20 ms, off until the puzzle is solved
+  forms::MenuItem Maker;                          // credits
+
+  // ---- procedures
+  // Completion check: after every key press and tile click. When every tile stands in its home
+  // cell it shows tile 11, starts Timer1 and congratulates the player. Silent while shuffling.
+  void Hantei();
+  // Shuffle button, and the last step of loading: 1250 random arrow keys, then tile 11 hidden.
+  void Command1_Click();
+  void Form_KeyDown(forms::KeyCode& KeyCode, std::int16_t Shift);
+  // Sizes, places and paints the tiles in their home cells, fills the particle table, hides
+  // tile 11 and shuffles. Runs once, before the window is first shown.
+  void Form_Load();
+  void Command1_KeyDown(forms::KeyCode& KeyCode, std::int16_t Shift);
+  // Slides the clicked tile, and every tile between it and the gap, one cell toward the gap.
+  void Picture2_Click(std::int16_t Index);  // 0 <= Index < 12
+  void Picture2_KeyDown(std::int16_t Index, forms::KeyCode& KeyCode, std::int16_t Shift);
+
+  // One entry of the fireworks drawn on the reference picture, in its twip coordinates.
+  struct Particle {
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+    float Angle = 0;        // radians
+    forms::Color Color = 0;  // 0x00BBGGRR
+  };
+  static constexpr int ParticleCount = 46;
+  const std::array<Particle, ParticleCount>& particles() const { return Particles; }
+  bool shuffling() const { return Shuffling; }
+
+ private:
+  // Slides the tile next to the gap in the arrow key's direction into the gap, if there is one;
+  // then runs the completion check, whatever the key.
+  void MoveByKey(int KeyCode);
+
+  bool Shuffling = false;
+  std::int16_t SearchIndex = 0;
+  std::int16_t SecondSearchIndex = 0;
+  std::array<Particle, ParticleCount> Particles{};
+};

@@ -1,0 +1,10 @@
+// main.cpp: starts the puzzle window and runs until it is closed.
+#include "forms/application.h"
+#include "window/form1.h"
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv);
+  Form1 form;
+  form.Show();
+  return app.Run();
+}
