@@ -42,4 +42,7 @@ void Form1::Form_Load() {
   }
 
   Picture2[board::GapTile].SetVisible(false);
+
+  // The player's first sight of the board is already scrambled.
+  Command1_Click();
 }

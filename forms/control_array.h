@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,15 +34,24 @@ class ControlArray {
   ControlArray(const ControlArray&) = delete;
   ControlArray& operator=(const ControlArray&) = delete;
 
-  // 0 <= index < size()
-  T& operator[](int index) { return *items_[static_cast<std::size_t>(index)]; }
-  const T& operator[](int index) const { return *items_[static_cast<std::size_t>(index)]; }
+  // 0 <= index < size(); any other index stops the program with a message, never reads
+  // past the array.
+  T& operator[](int index) { return *items_[checked(index)]; }
+  const T& operator[](int index) const { return *items_[checked(index)]; }
   int size() const { return static_cast<int>(items_.size()); }
 
   std::function<void(std::int16_t index)> Click;
   std::function<void(std::int16_t index, KeyCode& keyCode, std::int16_t shift)> KeyDown;
 
  private:
+  std::size_t checked(int index) const {
+    if (index < 0 || index >= size()) {
+      std::fprintf(stderr, "Control array index %d out of range 0..%d\n", index, size() - 1);
+      std::abort();
+    }
+    return static_cast<std::size_t>(index);
+  }
+
   std::vector<std::unique_ptr<T>> items_;
 };
 

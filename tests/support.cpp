@@ -39,16 +39,16 @@ Game::Game(std::vector<float> randomValues) : random(std::move(randomValues)) {
 
 QWindow* Game::window() const { return forms::qt::windowOf(form)->windowHandle(); }
 
-void setBoard(Form1& form, const char* picture) {
+void setBoard(Form1& form, const QString& picture) {
   int row = 0, column = 0;
-  for (const char* p = picture; *p; ++p) {
-    if (*p == ' ') continue;
-    if (*p == '/') {
+  for (const QChar ch : picture) {
+    if (ch == ' ') continue;
+    if (ch == '/') {
       ++row;
       column = 0;
       continue;
     }
-    const int tile = *p == '.' ? board::GapTile : (*p == 'A' ? 10 : *p - '0');
+    const int tile = ch == '.' ? board::GapTile : (ch == 'A' ? 10 : ch.digitValue());
     form.Picture2[tile].SetLeft(board::BoardLeft + board::TileWidth * static_cast<float>(column));
     form.Picture2[tile].SetTop(board::BoardTop + board::TileHeight * static_cast<float>(row));
     ++column;

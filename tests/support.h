@@ -58,7 +58,7 @@ struct Game {
 
 // Boards as small pictures, rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ." puts tile k at the
 // cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
-void setBoard(Form1& form, const char* picture);
+void setBoard(Form1& form, const QString& picture);
 QString boardPicture(const Form1& form);  // the same notation, read back from the positions
 
 // Real events through the window system, so modality and focus apply as for a player.

@@ -105,12 +105,14 @@ class WindowTest : public QObject {
     QFETCH(bool, backwards);
     QFETCH(QString, to);
     Game game;
+    // Unsolved, so that Shift pressed alone has no completion to report.
+    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
     QVERIFY(QTest::qWaitForWindowActive(forms::qt::windowOf(game.form)));
     control(game.form, from).SetFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), forms::qt::widgetOf(control(game.form, from)));
+    QTRY_COMPARE(forms::qt::windowOf(game.form)->focusWidget(), forms::qt::widgetOf(control(game.form, from)));
     support::pressKey(game.form, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                       backwards ? Qt::ShiftModifier : Qt::NoModifier);
-    QCOMPARE(QApplication::focusWidget(), forms::qt::widgetOf(control(game.form, to)));
+    QCOMPARE(forms::qt::windowOf(game.form)->focusWidget(), forms::qt::widgetOf(control(game.form, to)));
   }
 
   // Each tile's drawing area (inside its one-pixel frame) begins with the photograph pixel at

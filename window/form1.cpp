@@ -44,5 +44,14 @@ Form1::Form1()
   tabOrder.push_back(&Picture3);
   SetTabOrder(tabOrder);
 
+  // Each event goes to its one handler. Keys reach the window's own handler only while no
+  // control has the focus; Picture1 and Picture3 have no handlers.
   Load = [this] { Form_Load(); };
+  KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Form_KeyDown(key, shift); };
+  Command1.Click = [this] { Command1_Click(); };
+  Command1.KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Command1_KeyDown(key, shift); };
+  Picture2.Click = [this](std::int16_t index) { Picture2_Click(index); };
+  Picture2.KeyDown = [this](std::int16_t index, forms::KeyCode& key, std::int16_t shift) {
+    Picture2_KeyDown(index, key, shift);
+  };
 }

@@ -63,6 +63,10 @@ void PictureWidget::keyPressEvent(QKeyEvent* e) {
   e->accept();  // handled or not, the key goes no further
 }
 
+// A picture area draws no focus mark, so a change of focus needs no repaint.
+void PictureWidget::focusInEvent(QFocusEvent* e) { e->accept(); }
+void PictureWidget::focusOutEvent(QFocusEvent* e) { e->accept(); }
+
 void PictureWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) leftPressed_ = true;
   e->accept();
