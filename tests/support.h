@@ -32,6 +32,17 @@ class ScriptedRandom : public forms::RandomSource {
   int drawn_ = 0;
 };
 
+// A seeded generator for which "seeding from the clock" means starting over from its seed, so
+// that a run is the same every time.
+class FixedSeedRandom : public forms::SeededRandom {
+ public:
+  explicit FixedSeedRandom(std::uint64_t seed) : forms::SeededRandom(seed), seed_(seed) {}
+  void seedFromClock() override { seed(seed_); }
+
+ private:
+  std::uint64_t seed_;
+};
+
 // While alive, the program draws from `source` (which it does not own).
 class RandomOverride {
  public:

@@ -292,7 +292,7 @@ class PlayTest : public QObject {
 
   // The window is first shown with the board already scrambled and tile 11 hidden.
   void startUpIsScrambledBeforeShown() {
-    forms::SeededRandom seeded(20261213);
+    support::FixedSeedRandom seeded(20261213);
     support::RandomOverride useSeeded(seeded);
     struct ShowSpy : QObject {
       QString boardAtShow;
@@ -318,7 +318,7 @@ class PlayTest : public QObject {
   // The 1250 passes run inside one handler: each tile is drawn at most once for them.
   void shufflePaintsOnce() {
     Game game;
-    forms::SeededRandom seeded(7);
+    support::FixedSeedRandom seeded(7);
     support::RandomOverride useSeeded(seeded);
     struct PaintCounter : QObject {
       int paints = 0;

@@ -1,0 +1,241 @@
+// test_forms.cpp: the forms layer on its own, on a small form: key codes, clicks, persistent
+// drawing, message boxes and the random source.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "forms/command_button.h"
+#include "forms/form.h"
+#include "forms/message_box.h"
+#include "forms/picture_box.h"
+#include "forms/qt/widgets.h"
+#include "forms/random.h"
+#include "support.h"
+
+namespace {
+
+// A form with two picture areas and a button, recording what their events deliver.
+struct SmallForm : forms::Form {
+  forms::PictureBox left{*this, 10, 10, 100, 80};
+  forms::PictureBox right{*this, 150, 10, 100, 80};
+  forms::CommandButton button{*this, 10, 120, 100, 30, "OK"};
+  std::vector<std::pair<int, int>> keys;  // (code, shift)
+  int leftClicks = 0, buttonClicks = 0;
+
+  SmallForm() {
+    SetClientSize(300, 200);
+    left.KeyDown = [this](forms::KeyCode& k, std::int16_t s) { keys.emplace_back(k, s); };
+    left.Click = [this] { ++leftClicks; };
+    button.Click = [this] { ++buttonClicks; };
+    Show();
+  }
+  QWindow* window() const { return forms::qt::windowOf(*this)->windowHandle(); }
+  QPoint at(const forms::Control& c, QPoint offset = {5, 5}) const {
+    return forms::qt::widgetOf(c)->mapTo(forms::qt::windowOf(*this), offset);
+  }
+};
+
+forms::Image gradient(int w, int h) {
+  forms::Image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 16 | y << 8 | ((x + y) & 0xFF)));
+  return image;
+}
+
+}  // namespace
+
+class FormsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keyCodes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << 37 << 0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 38 << 0;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << 39 << 0;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << 40 << 0;
+    QTest::newRow("letter A") << int(Qt::Key_A) << 0 << 65 << 0;
+    QTest::newRow("letter Z") << int(Qt::Key_Z) << 0 << 90 << 0;
+    QTest::newRow("digit 0") << int(Qt::Key_0) << 0 << 48 << 0;
+    QTest::newRow("digit 9") << int(Qt::Key_9) << 0 << 57 << 0;
+    QTest::newRow("keypad 0") << int(Qt::Key_0) << int(Qt::KeypadModifier) << 96 << 0;
+    QTest::newRow("keypad 9") << int(Qt::Key_9) << int(Qt::KeypadModifier) << 105 << 0;
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 107 << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0;
+    QTest::newRow("keypad arrow, Num Lock off") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 38 << 0;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 112 << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 123 << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27 << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 32 << 0;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8 << 0;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << 46 << 0;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 36 << 0;
+    QTest::newRow("Shift alone, itself held") << int(Qt::Key_Shift) << 0 << 16 << 1;
+    QTest::newRow("Control alone, itself held") << int(Qt::Key_Control) << 0 << 17 << 2;
+    QTest::newRow("Alt alone, itself held") << int(Qt::Key_Alt) << 0 << 18 << 4;
+    QTest::newRow("comma") << int(Qt::Key_Comma) << 0 << 188 << 0;
+    QTest::newRow("shifted 1 is the 1 key") << int(Qt::Key_Exclam) << 0 << 49 << 0;
+  }
+
+  // The key's own code; modifier keys held arrive first as key-down events of their own.
+  void keyCodes() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    QFETCH(int, shift);
+    SmallForm form;
+    form.left.SetFocus();
+    QTest::keyClick(form.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.keys.size(), std::size_t{1});
+    QCOMPARE(form.keys[0].first, code);
+    QCOMPARE(form.keys[0].second, shift);
+  }
+
+  void shiftStates_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << 1;
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << 2;
+    QTest::newRow("Alt") << int(Qt::AltModifier) << 4;
+    QTest::newRow("Ctrl+Shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << 3;
+  }
+
+  void shiftStates() {
+    QFETCH(int, modifiers);
+    QFETCH(int, shift);
+    SmallForm form;
+    form.left.SetFocus();
+    QTest::keyClick(form.window(), Qt::Key_Down, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!form.keys.empty());
+    QCOMPARE(form.keys.back(), std::make_pair(40, shift));
+  }
+
+  // A click is the left button pressed and released on the same control; both clicks of a
+  // double click count.
+  void clicks() {
+    SmallForm form;
+    QTest::mouseClick(form.window(), Qt::LeftButton, {}, form.at(form.left));
+    QCOMPARE(form.leftClicks, 1);
+    QTest::mouseDClick(form.window(), Qt::LeftButton, {}, form.at(form.left));
+    QCOMPARE(form.leftClicks, 3);
+    QTest::mouseClick(form.window(), Qt::RightButton, {}, form.at(form.left));
+    QCOMPARE(form.leftClicks, 3);
+    QTest::mousePress(form.window(), Qt::LeftButton, {}, form.at(form.left));
+    QTest::mouseRelease(form.window(), Qt::LeftButton, {}, form.at(form.right));
+    QCOMPARE(form.leftClicks, 3);
+  }
+
+  // Arrow keys are key-down events of the button and leave the focus on it; Space clicks it.
+  void buttonKeys() {
+    SmallForm form;
+    std::vector<int> codes;
+    form.button.KeyDown = [&](forms::KeyCode& k, std::int16_t) { codes.push_back(k); };
+    form.button.SetFocus();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) QTest::keyClick(form.window(), k);
+    QCOMPARE(codes, (std::vector<int>{37, 38, 39, 40}));
+    QCOMPARE(forms::qt::windowOf(form)->focusWidget(), forms::qt::widgetOf(form.button));
+    QCOMPARE(form.buttonClicks, 0);
+    QTest::keyClick(form.window(), Qt::Key_Space);
+    QCOMPARE(form.buttonClicks, 1);
+    QCOMPARE(codes.back(), 32);
+  }
+
+  // Keys reach the form's own handler only while none of its controls has the focus; a control
+  // without a handler swallows them.
+  void formKeysOnlyWithoutFocus() {
+    SmallForm form;
+    int formKeys = 0;
+    form.KeyDown = [&](forms::KeyCode&, std::int16_t) { ++formKeys; };
+    form.right.SetFocus();  // no handler
+    QTest::keyClick(form.window(), Qt::Key_Down);
+    QCOMPARE(formKeys, 0);
+    forms::qt::windowOf(form)->focusWidget()->clearFocus();
+    QTest::keyClick(form.window(), Qt::Key_Down);
+    QCOMPARE(formKeys, 1);
+    QVERIFY(form.keys.empty());
+  }
+
+  // What is painted stays with the area: through hiding, showing and moving.
+  void persistentDrawing() {
+    SmallForm form;
+    const forms::Image source = gradient(200, 200);
+    form.left.SetScaleMode(forms::ScaleMode::Pixel);
+    form.left.PaintPicture(source, 0, 0, 120, 90, 30, 40, 120, 90);
+    form.left.SetVisible(false);
+    form.left.SetVisible(true);
+    form.left.SetLeft(160);
+    form.left.SetTop(100);
+    QCOMPARE(forms::qt::widgetOf(form.left)->pos(), QPoint(160, 100));
+    const QImage shown = support::grab(forms::qt::widgetOf(form.left));
+    QCOMPARE(shown.pixel(0, 0), source.pixel(30, 40));
+    QCOMPARE(shown.pixel(99, 79), source.pixel(129, 119));  // clipped to the area, not scaled
+  }
+
+  // In twips, 15 units make a pixel.
+  void paintPictureInTwips() {
+    SmallForm form;
+    const forms::Image source = gradient(50, 50);
+    QCOMPARE(form.right.GetScaleMode(), forms::ScaleMode::Twip);
+    form.right.PaintPicture(source, 150, 300, 150, 150, 75, 0, 150, 150);
+    const forms::Image& drawn = form.right.drawing();
+    QCOMPARE(drawn.pixel(10, 20), source.pixel(5, 0));
+    QCOMPARE(drawn.pixel(19, 29), source.pixel(14, 9));
+    QCOMPARE(drawn.pixel(9, 20), 0u);   // left of the rectangle: nothing drawn
+    QCOMPARE(drawn.pixel(20, 20), 0u);  // right of it
+  }
+
+  void messageBoxes_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("closeWith");  // 0 OK button, 1 Escape, 2 the close button
+    QTest::newRow("information, OK") << 64 << int(QMessageBox::Information) << 0;
+    QTest::newRow("exclamation, Escape") << 48 << int(QMessageBox::Warning) << 1;
+    QTest::newRow("information, close button") << 64 << int(QMessageBox::Information) << 2;
+  }
+
+  void messageBoxes() {
+    QFETCH(int, style);
+    QFETCH(int, icon);
+    QFETCH(int, closeWith);
+    SmallForm form;
+    support::MessageBoxes boxes(false);
+    int buttons = -1;
+    boxes.onNextBox([&](QMessageBox* box) {
+      buttons = static_cast<int>(box->buttons().size());
+      if (closeWith == 0) QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+      if (closeWith == 1) QTest::keyClick(box, Qt::Key_Escape);
+      if (closeWith == 2) box->close();
+    });
+    QCOMPARE(forms::MsgBox("本文", style, "題名"), forms::MsgBoxResultOk);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.shown()[0].text, QStringLiteral("本文"));
+    QCOMPARE(boxes.shown()[0].title, QStringLiteral("題名"));
+    QCOMPARE(int(boxes.shown()[0].icon), icon);
+    QCOMPARE(buttons, 1);
+  }
+
+  // Every number is below 1 and a whole multiple of 2^-24.
+  void randomNumbers() {
+    forms::SeededRandom random(99);
+    double sum = 0;
+    for (int i = 0; i < 100000; ++i) {
+      const float r = random.next();
+      QVERIFY(r >= 0.0f && r < 1.0f);
+      const double scaled = static_cast<double>(r) * 16777216.0;
+      QCOMPARE(scaled, std::floor(scaled));
+      sum += r;
+    }
+    QVERIFY(std::fabs(sum / 100000 - 0.5) < 0.01);
+    forms::SeededRandom a(5), b(5);
+    for (int i = 0; i < 10; ++i) QCOMPARE(a.next(), b.next());
+  }
+};
+
+QTEST_MAIN(FormsTest)
+#include "test_forms.moc"
