@@ -63,11 +63,37 @@ void PictureBox::PaintPicture(const Image& source, float dx, float dy, float dw,
       drawing_.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
     }
   }
+  drawingEmpty_ = false;
+  peer().refresh();
+}
+
+void PictureBox::Circle(float x, float y, float radius, Color color) {
+  const float cx = toPixels(x), cy = toPixels(y), r = toPixels(radius);
+  if (r <= 0) return;
+  const std::uint32_t outline = toArgb(color), inside = toArgb(fillColor_);
+  const bool filled = fillStyle_ == FillStyle::Solid;
+  const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
+  const int left = static_cast<int>(std::floor(cx - r)), right = static_cast<int>(std::ceil(cx + r));
+  // A pixel belongs to the circle when its centre lies within the radius; the outermost pixel's
+  // width of it is the outline.
+  for (int py = std::max(top, 0); py <= std::min(bottom, drawing_.height - 1); ++py) {
+    for (int px = std::max(left, 0); px <= std::min(right, drawing_.width - 1); ++px) {
+      const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
+      if (d > r) continue;
+      if (d > r - 1.0f)
+        drawing_.setPixel(px, py, outline);
+      else if (filled)
+        drawing_.setPixel(px, py, inside);
+    }
+  }
+  drawingEmpty_ = false;
   peer().refresh();
 }
 
 void PictureBox::Cls() {
+  if (drawingEmpty_) return;
   std::fill(drawing_.pixels.begin(), drawing_.pixels.end(), 0u);
+  drawingEmpty_ = true;
   peer().refresh();
 }
 

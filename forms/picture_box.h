@@ -16,6 +16,9 @@ inline constexpr int TwipsPerPixel = 15;
 
 enum class BorderStyle { None = 0, FixedSingle = 1 };
 
+// How Circle fills its inside.
+enum class FillStyle { Solid = 0, Transparent = 1 };
+
 // Raster operations PaintPicture understands.
 enum class RasterOp : std::uint32_t { SourceCopy = 0xCC0020 };
 
@@ -46,6 +49,15 @@ class PictureBox : public Control {
   void PaintPicture(const Image& source, float dx, float dy, float dw, float dh, float sx, float sy,
                     float sw, float sh, RasterOp op = RasterOp::SourceCopy);
 
+  Color FillColor() const { return fillColor_; }
+  void SetFillColor(Color color) { fillColor_ = color; }
+  FillStyle GetFillStyle() const { return fillStyle_; }
+  void SetFillStyle(FillStyle style) { fillStyle_ = style; }
+
+  // Draws a circle into the persistent drawing: centre and radius in this area's scale units,
+  // a one-pixel outline in `color`, the inside in FillColor unless the fill is transparent.
+  void Circle(float x, float y, float radius, Color color);
+
   // Clears the persistent drawing, leaving the picture and the background.
   void Cls();
 
@@ -61,6 +73,9 @@ class PictureBox : public Control {
   ScaleMode scaleMode_ = ScaleMode::Twip;
   BorderStyle borderStyle_ = BorderStyle::None;
   Color backColor_ = 0xF0F0F0;
+  Color fillColor_ = 0;
+  FillStyle fillStyle_ = FillStyle::Transparent;
+  bool drawingEmpty_ = true;  // lets Cls skip a drawing that holds nothing
 };
 
 }  // namespace forms

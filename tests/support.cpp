@@ -31,10 +31,17 @@ RandomOverride::RandomOverride(forms::RandomSource& source) {
 
 RandomOverride::~RandomOverride() { forms::SetRandomSource(std::move(previous_)); }
 
-Game::Game(std::vector<float> randomValues) : random(std::move(randomValues)) {
+Game::Game(std::vector<float> randomValues)
+    : random(std::move(randomValues)), greetings(showAndGreet(form)) {}
+
+std::vector<Shown> showAndGreet(Form1& form) {
+  MessageBoxes greeting;
   form.Show();
-  QWidget* w = forms::qt::windowOf(form);
-  if (!QTest::qWaitForWindowExposed(w)) throw std::runtime_error("window never exposed");
+  if (!QTest::qWaitForWindowExposed(forms::qt::windowOf(form)))
+    throw std::runtime_error("the window was never exposed");
+  if (!QTest::qWaitFor([&] { return greeting.count() >= 2; }, 5000))
+    throw std::runtime_error("the greeting boxes did not come");
+  return greeting.shown();
 }
 
 QWindow* Game::window() const { return forms::qt::windowOf(form)->windowHandle(); }

@@ -57,15 +57,27 @@ class RandomOverride {
 // every tile at home.
 inline constexpr float NeverMoves = 0.3f;
 
+// What a message box showed.
+struct Shown {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon;
+};
+
 // A loaded, shown window whose start-up shuffle moved nothing: tiles 0 to 10 at home, tile 11
-// hidden at home. The random source keeps answering NeverMoves unless the test replaces it.
+// hidden at home, the greeting boxes already closed with OK. The random source keeps answering
+// NeverMoves unless the test replaces it.
 struct Game {
   ScriptedRandom random;
   RandomOverride override{random};
   Form1 form;
+  std::vector<Shown> greetings;  // the boxes shown on the first activation
   explicit Game(std::vector<float> randomValues = {NeverMoves});
   QWindow* window() const;
 };
+
+// Shows `form` and closes its greeting boxes; returns them.
+std::vector<Shown> showAndGreet(Form1& form);
 
 // Boards as small pictures, rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ." puts tile k at the
 // cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
@@ -77,13 +89,6 @@ void pressKey(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::No
 void clickAt(Form1& form, QPoint clientPos);       // left click at a point of the client area
 void clickControl(Form1& form, const forms::Control& control);  // at the control's centre
 QPoint clientToWindow(const Form1& form, QPoint clientPos);
-
-// What a message box showed.
-struct Shown {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon;
-};
 
 // Watches for message boxes. With autoClose, each is closed with OK as soon as it is shown;
 // otherwise it stays up until the test closes it (closeActive) or an action runs on it.

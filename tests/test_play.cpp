@@ -82,8 +82,8 @@ class PlayTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, expected);
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::setBoard(game.form, board);
     game.form.Picture2[0].SetFocus();  // the focused tile plays no part in which tile moves
     support::pressKey(game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -141,8 +141,8 @@ class PlayTest : public QObject {
     QFETCH(QString, board);
     QFETCH(int, clicked);
     QFETCH(QString, expected);
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::setBoard(game.form, board);
     support::clickControl(game.form, game.form.Picture2[clicked]);
     QCOMPARE(support::boardPicture(game.form), expected);
@@ -161,8 +161,8 @@ class PlayTest : public QObject {
 
   void clicksThatReachNoTile() {
     QFETCH(QPoint, where);
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::clickAt(game.form, where);
     QCOMPARE(support::boardPicture(game.form), Solved);
     QCOMPARE(boxes.count(), 0);
@@ -180,8 +180,8 @@ class PlayTest : public QObject {
   // Tile 11 is shown and the timer started before the congratulation appears.
   void solvedBy() {
     QFETCH(bool, byKey);
-    MessageBoxes boxes(false);
     Game game;
+    MessageBoxes boxes(false);
     support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
     bool shownBeforeBox = false, timerBeforeBox = false;
     boxes.onNextBox([&](QMessageBox*) {
@@ -208,8 +208,8 @@ class PlayTest : public QObject {
   }
 
   void onlyTenAndElevenSwappedIsNotSolved() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
     support::pressKey(game.form, Qt::Key_A);
     support::clickControl(game.form, game.form.Picture2[0]);
@@ -220,8 +220,8 @@ class PlayTest : public QObject {
   // On a solved board every event that moves nothing reports completion again; a move leaves
   // tile 11 visible in its new cell and reports nothing.
   void afterCompletion() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
     support::pressKey(game.form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 1);
@@ -274,8 +274,8 @@ class PlayTest : public QObject {
   // The board passes through the solved order 625 times and ends on it: nothing is reported
   // until the next event that moves nothing.
   void shuffleThroughSolvedReportsNothing() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::ScriptedRandom script({});
     std::vector<float> downUp;
     for (int i = 0; i < 1250; ++i) downUp.push_back(i % 2 ? 0.3f : 0.8f);  // Down, Up, ...
@@ -352,8 +352,8 @@ class PlayTest : public QObject {
   // On the solved board a letter reports completion once per press: exactly one handler ran.
   void keyGoesToFocusedControlOnly() {
     QFETCH(QString, focus);
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     QWidget* window = forms::qt::windowOf(game.form);
     if (focus == "tile") game.form.Picture2[3].SetFocus();
     if (focus == "Command1") game.form.Command1.SetFocus();
@@ -369,8 +369,8 @@ class PlayTest : public QObject {
   }
 
   void referencePictureSwallowsKeys() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     game.form.Picture3.SetFocus();
     support::pressKey(game.form, Qt::Key_Down);
     support::pressKey(game.form, Qt::Key_A);
@@ -381,8 +381,8 @@ class PlayTest : public QObject {
 
   // Arrows on the Shuffle button move tiles and leave the focus on it; Space still shuffles.
   void shuffleButtonKeys() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::setBoard(game.form, gapAt(5));
     game.form.Command1.SetFocus();
     support::pressKey(game.form, Qt::Key_Right);
@@ -395,8 +395,8 @@ class PlayTest : public QObject {
   }
 
   void tabCallsNoHandler() {
-    MessageBoxes boxes;
     Game game;
+    MessageBoxes boxes;
     support::pressKey(game.form, Qt::Key_Tab);
     QCOMPARE(focused(game.form), forms::qt::widgetOf(game.form.Picture2[1]));
     QCOMPARE(boxes.count(), 0);
@@ -404,8 +404,8 @@ class PlayTest : public QObject {
 
   // While a box is open, keys, clicks and the menu reach nothing.
   void inputBlockedWhileBoxOpen() {
-    MessageBoxes boxes(false);
     Game game;
+    MessageBoxes boxes(false);
     support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
     int menuChoices = 0;
     game.form.Maker.Click = [&] { ++menuChoices; };

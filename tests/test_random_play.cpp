@@ -98,10 +98,9 @@ class RandomPlayTest : public QObject {
     support::RandomOverride useGameRandom(gameRandom);
     forms::SeededRandom modelRandom(seed);
 
-    support::MessageBoxes boxes;
     Form1 form;
-    form.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(forms::qt::windowOf(form)));
+    QCOMPARE(support::showAndGreet(form).size(), std::size_t{2});
+    support::MessageBoxes boxes;
     QWindow* window = forms::qt::windowOf(form)->windowHandle();
     QWidget* top = forms::qt::windowOf(form);
 

@@ -35,6 +35,7 @@ Form1::Form1()
   Picture1.SetVisible(false);
   Picture3.SetPicture(photo);
   Picture3.SetBorderStyle(forms::BorderStyle::FixedSingle);
+  Picture3.SetFillStyle(forms::FillStyle::Solid);  // the fireworks' particles are filled
   for (int k = 0; k < Picture2.size(); ++k)
     Picture2[k].SetBorderStyle(forms::BorderStyle::FixedSingle);
 
@@ -47,9 +48,12 @@ Form1::Form1()
   // Each event goes to its one handler. Keys reach the window's own handler only while no
   // control has the focus; Picture1 and Picture3 have no handlers.
   Load = [this] { Form_Load(); };
+  Activate = [this] { Form_Activate(); };
   KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Form_KeyDown(key, shift); };
   Command1.Click = [this] { Command1_Click(); };
   Command1.KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Command1_KeyDown(key, shift); };
+  Maker.Click = [this] { Maker_Click(); };
+  Timer1.Tick = [this] { Timer1_Timer(); };
   Picture2.Click = [this](std::int16_t index) { Picture2_Click(index); };
   Picture2.KeyDown = [this](std::int16_t index, forms::KeyCode& key, std::int16_t shift) {
     Picture2_KeyDown(index, key, shift);

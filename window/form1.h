@@ -33,14 +33,21 @@ class Form1 : public forms::Form {
   void Hantei();
   // Shuffle button, and the last step of loading: 1250 random arrow keys, then tile 11 hidden.
   void Command1_Click();
+  // The first activation of the window: the two greeting messages, in order.
+  void Form_Activate();
   void Form_KeyDown(forms::KeyCode& KeyCode, std::int16_t Shift);
   // Sizes, places and paints the tiles in their home cells, fills the particle table, hides
   // tile 11 and shuffles. Runs once, before the window is first shown.
   void Form_Load();
   void Command1_KeyDown(forms::KeyCode& KeyCode, std::int16_t Shift);
+  // The credits message; the board is left as it was.
+  void Maker_Click();
   // Slides the clicked tile, and every tile between it and the gap, one cell toward the gap.
   void Picture2_Click(std::int16_t Index);  // 0 <= Index < 12
   void Picture2_KeyDown(std::int16_t Index, forms::KeyCode& KeyCode, std::int16_t Shift);
+  // Every 20 ms once the puzzle has been solved: plays the fireworks over the reference picture
+  // once per completion, and otherwise returns at once.
+  void Timer1_Timer();
 
   // One entry of the fireworks drawn on the reference picture, in its twip coordinates.
   struct Particle {
@@ -57,9 +64,18 @@ class Form1 : public forms::Form {
   // Slides the tile next to the gap in the arrow key's direction into the gap, if there is one;
   // then runs the completion check, whatever the key.
   void MoveByKey(int KeyCode);
+  // Every tile in its home cell, checked in index order up to the first that is not.
+  bool TilesAtHome() const;
+  // Draws the particle at SearchIndex on the reference picture, unless it has left the sky.
+  void DrawParticle();
+  void DrawCelebrationFrame(int first, int last);
 
   bool Shuffling = false;
   std::int16_t SearchIndex = 0;
   std::int16_t SecondSearchIndex = 0;
   std::array<Particle, ParticleCount> Particles{};
+
+  enum class Celebration { Waiting, Rocket, Burst, Over };
+  Celebration celebration_ = Celebration::Waiting;
+  int burstTick_ = 0;
 };

@@ -120,7 +120,10 @@ FormWindow* FormWindow::current() {
 }
 
 bool FormWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) form_.fireActivated();
+  // The form's handler may open message boxes, which run an event loop of their own: let the
+  // activation finish first.
+  if (e->type() == QEvent::WindowActivate)
+    QMetaObject::invokeMethod(this, [this] { form_.fireActivated(); }, Qt::QueuedConnection);
   return QWidget::event(e);
 }
 

@@ -19,11 +19,15 @@ QMessageBox::Icon iconFor(int style) {
 }  // namespace
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
+  QWidget* owner = qt::FormWindow::current();
   QMessageBox box(iconFor(style), QString::fromStdString(title), QString::fromStdString(prompt),
-                  QMessageBox::Ok, qt::FormWindow::current());
+                  QMessageBox::Ok, owner);
   box.setEscapeButton(QMessageBox::Ok);  // Escape and the close button answer OK
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+  // Hand the activation back to the window the box belonged to, as a desktop does. Without a
+  // window manager nothing else would, and the keyboard would be left with no window at all.
+  if (owner && owner->isVisible()) owner->activateWindow();
   return MsgBoxResultOk;
 }
 

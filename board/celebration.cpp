@@ -1,0 +1,88 @@
+// celebration.cpp: fireworks over the reference picture after the puzzle is solved.
+//
+// The show runs on Timer1's ticks: a rocket (particle 0) rises from the ground, then three rings
+// of 15 sparks (particles 1 to 45) burst from one point, sink a little and go out one by one.
+// It is drawn into the reference picture's persistent drawing, above the photograph, and
+// cleared when it ends, so the photograph itself is never touched. It plays once per
+// completion: a move that breaks the solved board, or a shuffle, ends it at the next tick, and
+// the next completion plays it again. All positions are twips of the reference picture.
+#include <cmath>
+
+#include "board/geometry.h"
+#include "window/form1.h"
+
+namespace {
+constexpr int GroundY = 2440;      // the rocket's start; also where the shuffle puts it back
+constexpr int BurstY = 500;        // the rocket's top, the sparks' origin
+constexpr int RocketRise = 40;     // per tick: about a second from ground to burst
+constexpr int BurstTicks = 100;    // two seconds of sparks
+constexpr int FadeTicks = 30;      // over which the sparks go out, one by one
+constexpr int OffSky = 4300;       // an X at which a particle is no longer drawn
+constexpr double RingRadius[] = {1500, 1050, 600};  // how far each group's sparks fly
+constexpr double Sinking = 0.12;   // twips per tick squared
+}  // namespace
+
+void Form1::DrawParticle() {
+  const Particle& p = Particles[static_cast<std::size_t>(SearchIndex)];
+  if (p.Y >= 2460 || p.X >= 4300) return;
+  Picture3.SetFillColor(p.Color);
+  Picture3.Circle(p.X, p.Y, 25, p.Color);
+}
+
+void Form1::DrawCelebrationFrame(int first, int last) {
+  Picture3.Cls();
+  for (SearchIndex = static_cast<std::int16_t>(first); SearchIndex <= last; ++SearchIndex)
+    DrawParticle();
+}
+
+void Form1::Timer1_Timer() {
+  const bool complete = Picture2[board::GapTile].Visible() && TilesAtHome();
+  if (!complete) {
+    if (celebration_ != Celebration::Waiting) {
+      Picture3.Cls();
+      celebration_ = Celebration::Waiting;
+    }
+    return;
+  }
+
+  switch (celebration_) {
+    case Celebration::Over:
+      return;
+    case Celebration::Waiting:
+      Particles[0].Y = GroundY;
+      celebration_ = Celebration::Rocket;
+      [[fallthrough]];
+    case Celebration::Rocket:
+      Particles[0].Y = static_cast<std::int16_t>(Particles[0].Y - RocketRise);
+      if (Particles[0].Y > BurstY) {
+        DrawCelebrationFrame(0, 0);
+        return;
+      }
+      celebration_ = Celebration::Burst;
+      burstTick_ = 0;
+      [[fallthrough]];
+    case Celebration::Burst:
+      break;
+  }
+
+  if (++burstTick_ > BurstTicks) {
+    Picture3.Cls();
+    celebration_ = Celebration::Over;
+    return;
+  }
+  const double t = burstTick_;
+  const double eased = 1.0 - std::pow(1.0 - t / BurstTicks, 2);  // fast at first, then slowing
+  for (int i = 1; i < ParticleCount; ++i) {
+    Particle& p = Particles[static_cast<std::size_t>(i)];
+    const int group = (i - 1) / 15;
+    const int goesOutAt = BurstTicks - FadeTicks + (i * 7) % FadeTicks;
+    if (burstTick_ > goesOutAt) {
+      p.X = OffSky;
+      continue;
+    }
+    const double reach = RingRadius[group] * eased;
+    p.X = static_cast<std::int16_t>(std::lround(2000 + reach * std::cos(p.Angle)));
+    p.Y = static_cast<std::int16_t>(std::lround(BurstY + reach * std::sin(p.Angle) + Sinking * t * t));
+  }
+  DrawCelebrationFrame(1, ParticleCount - 1);
+}
