@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-noto-cjk)
 # Needed to play on a machine with no display: a private X server served over VNC on localhost.
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
 # Needed by the test suite beyond the build.
-TEST_PACKAGES=(xvfb xauth x11-utils)
+TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil)
 
 ensure_packages() {
   local missing=() p

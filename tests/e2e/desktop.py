@@ -1,0 +1,253 @@
+"""desktop.py: a private X desktop for driving the built game as a player would.
+
+A Desktop starts its own Xvfb (on a free display it picks itself) and, if asked, openbox, and
+stops both on exit. Board is the game's board as read back from the screen.
+"""
+import os
+import subprocess
+import tempfile
+import time
+
+from PIL import Image, ImageChops, ImageGrab, ImageStat
+
+ROWS, COLUMNS = 3, 4
+BOARD_LEFT, BOARD_TOP, TILE_W, TILE_H = 10, 16, 132, 147
+REFERENCE_LEFT, REFERENCE_TOP = 552, 16
+SHUFFLE_CENTRE = (472 + 137 // 2, 464 + 34 // 2)
+TITLE = "パズル"
+BOX_TITLE = "蒼嶺学舎"
+GAP = 11
+
+
+def wait_for(condition, timeout=10.0, interval=0.02, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """Xvfb plus an optional window manager, for the length of a with-block."""
+
+    def __init__(self, window_manager=True, size="1400x800"):
+        self.window_manager = window_manager
+        self.size = size
+        self.processes = []
+        self.env = None
+
+    def __enter__(self):
+        self.workdir = tempfile.TemporaryDirectory(prefix="puzzle-e2e-")
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.__exit__(None, None, None)
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        runtime = os.path.join(self.workdir.name, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
+                        QT_QPA_PLATFORM="xcb", HOME=self.workdir.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if self.window_manager:
+            self.processes.append(subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, start_new_session=True))
+            wait_for(lambda: self.xdotool("search", "--class", "openbox", check=False) is not None
+                     or self._wm_running(), 5, what="openbox")
+        return self
+
+    def _wm_running(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True)
+        return "window id" in out.stdout
+
+    def __exit__(self, *exc):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, 15)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.processes):
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, 9)
+                p.wait()
+        self.workdir.cleanup()
+        return False
+
+    def start(self, argv, **kwargs):
+        p = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def xdotool(self, *args, check=True):
+        out = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        if out.returncode != 0:
+            if check:
+                raise RuntimeError(f"xdotool {' '.join(args)}: {out.stderr.strip()}")
+            return None
+        return out.stdout.strip()
+
+    def windows(self, name):
+        out = self.xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False)
+        return out.split() if out else []
+
+    def geometry(self, window):
+        """Screen position and size of a window's own area, inside any frame."""
+        out = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True,
+                             text=True, check=True).stdout
+        fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        return tuple(int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                              "Width", "Height"))
+
+    def screenshot(self):
+        return ImageGrab.grab(xdisplay=self.display).convert("RGB")
+
+    def key(self, *names):
+        self.xdotool("key", "--delay", "20", *names)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def photo(path):
+    return Image.open(path).convert("RGB")
+
+
+def difference(a, b):
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+class Screen:
+    """The game window as seen on the screen: where its client area is, and what it shows."""
+
+    def __init__(self, desktop, window, photo_image):
+        self.desktop = desktop
+        self.window = window
+        self.photo = photo_image
+        x, y, w, h = desktop.geometry(window)
+        self.width, self.height = w, h
+        # The client area starts below the menu bar: find it by the reference picture, which
+        # shows the photograph's top-left corner one pixel inside its frame.
+        patch = photo_image.crop((0, 0, 40, 40))
+
+        def find_menu_height():
+            shot = desktop.screenshot()
+            for menu in range(0, 80):
+                left, top = x + REFERENCE_LEFT + 1, y + menu + REFERENCE_TOP + 1
+                if difference(shot.crop((left, top, left + 40, top + 40)), patch) < 4:
+                    return menu + 1  # + 1 keeps a menu of height 0 truthy
+            return None
+
+        self.menu_height = wait_for(find_menu_height, 10, what="the reference picture") - 1
+        self.origin = (x, y + self.menu_height)
+        self.tiles = [photo_image.crop((TILE_W * (k % 4), TILE_H * (k // 4),
+                                        TILE_W * (k % 4) + TILE_W - 2, TILE_H * (k // 4) + TILE_H - 2))
+                      for k in range(12)]
+
+    def to_screen(self, x, y):
+        return self.origin[0] + x, self.origin[1] + y
+
+    def cell_centre(self, cell):
+        return self.to_screen(BOARD_LEFT + TILE_W * (cell % 4) + TILE_W // 2,
+                              BOARD_TOP + TILE_H * (cell // 4) + TILE_H // 2)
+
+    def read_board(self, shot=None, covered_ok=False):
+        """The tile in each cell, 0 to 11, or None for an empty cell (the hidden tile's). With
+        covered_ok, a cell hidden behind another window reads as "?" instead of failing."""
+        shot = shot or self.desktop.screenshot()
+        board = []
+        for cell in range(12):
+            left, top = self.to_screen(BOARD_LEFT + TILE_W * (cell % 4) + 1,
+                                       BOARD_TOP + TILE_H * (cell // 4) + 1)
+            crop = shot.crop((left, top, left + TILE_W - 2, top + TILE_H - 2))
+            scores = sorted((difference(crop, t), k) for k, t in enumerate(self.tiles))
+            best, tile = scores[0]
+            if best < 6 and scores[1][0] > best + 6:
+                board.append(tile)
+            elif max(hi - lo for lo, hi in crop.getextrema()) < 4:
+                board.append(None)  # plain background
+            elif covered_ok:
+                board.append("?")
+            else:
+                raise AssertionError(f"cell {cell} shows no tile (best {tile} at {best:.1f})")
+        return board
+
+    def reference_is_photo(self, shot=None):
+        shot = shot or self.desktop.screenshot()
+        left, top = self.to_screen(REFERENCE_LEFT + 1, REFERENCE_TOP + 1)
+        return difference(shot.crop((left, top, left + 527, top + 439)),
+                          self.photo.crop((0, 0, 527, 439))) < 1.5
+
+
+# ---- the rules, for predicting what keys and clicks do
+
+KEY_STEP = {"Down": -4, "Up": 4, "Right": -1, "Left": 1}  # where the moving tile comes from
+
+
+def gap_of(board):
+    return board.index(GAP) if GAP in board else board.index(None)
+
+
+def after_key(board, key):
+    board = list(board)
+    g = gap_of(board)
+    r, c = divmod(g, 4)
+    allowed = {"Down": r > 0, "Up": r < 2, "Right": c > 0, "Left": c < 3}.get(key, False)
+    if allowed:
+        s = g + KEY_STEP[key]
+        board[g], board[s] = board[s], board[g]
+    return board
+
+
+def after_click(board, cell):
+    board = list(board)
+    g = gap_of(board)
+    if g // 4 == cell // 4 or g % 4 == cell % 4:
+        step = (1 if cell > g else -1) if g // 4 == cell // 4 else (4 if cell > g else -4)
+        while g != cell:
+            board[g], board[g + step] = board[g + step], board[g]
+            g += step
+    return board
+
+
+def solve(board):
+    """Keys that bring the board home: weighted A* on the Manhattan distance. Not the shortest
+    solution, but found in well under a second."""
+    import heapq
+    start = tuple(GAP if t is None else t for t in board)
+    goal = tuple(range(12))
+
+    def h(state):
+        return sum(abs(i // 4 - t // 4) + abs(i % 4 - t % 4) for i, t in enumerate(state) if t != GAP)
+
+    frontier = [(2 * h(start), 0, start)]
+    came = {start: None}
+    while frontier:
+        _, cost, state = heapq.heappop(frontier)
+        if state == goal:
+            keys = []
+            while came[state]:
+                state, key = came[state]
+                keys.append(key)
+            return keys[::-1]
+        for key in KEY_STEP:
+            nxt = tuple(after_key(state, key))
+            if nxt != state and nxt not in came:
+                came[nxt] = (state, key)
+                heapq.heappush(frontier, (cost + 1 + 2 * h(nxt), cost + 1, nxt))
+    raise AssertionError("no solution: the board is not an arrangement the moves can reach")

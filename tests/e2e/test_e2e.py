@@ -1,0 +1,135 @@
+"""test_e2e.py PROGRAM PHOTO: the built game on a real X server, used only through the screen,
+the keyboard and the mouse, as a player would."""
+import random
+import sys
+import time
+
+import desktop as d
+
+
+def main(program, photo_path):
+    photo = d.photo(photo_path)
+    with d.Desktop(window_manager=True) as desk:
+        game = desk.start([program])
+
+        def boxes():
+            return desk.windows(d.BOX_TITLE)
+
+        # The window, with its caption, and the first greeting in front of it.
+        window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 15, what="the game window")
+        first_box = d.wait_for(lambda: (boxes() or [None])[0], 10, what="the first greeting")
+        screen = d.Screen(desk, window, photo)
+        assert screen.width == 1135, f"window width {screen.width}"
+        assert screen.height == 512 + screen.menu_height, f"window height {screen.height}"
+        behind = screen.read_board(covered_ok=True)
+        seen = [t for t in behind if t not in ("?", None)]
+        assert len(seen) >= 6 and len(set(seen)) == len(seen), behind
+        assert any(t not in ("?", None) and t != cell for cell, t in enumerate(behind)), \
+            f"the board behind the greeting is not scrambled: {behind}"
+        print("window and scrambled board behind the first greeting: ok", flush=True)
+
+        # The greeting blocks the board.
+        desk.click(*screen.cell_centre(behind.index(None) ^ 1 if None in behind else 0))
+        assert screen.read_board(covered_ok=True) == behind, "a click went past the greeting"
+        desk.key("Return")
+        d.wait_for(lambda: boxes() and boxes()[0] != first_box, 5, what="the second greeting")
+        desk.key("Return")
+        d.wait_for(lambda: not boxes(), 5, what="the greetings to close")
+        time.sleep(0.5)
+        assert not boxes(), "a third box came after the greetings"
+        board = screen.read_board()
+        assert board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11)), board
+        assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
+        print("two greetings, closed with Return: ok", flush=True)
+
+        # Keys move as the rules say.
+        for key in ["Down", "Right", "Up", "Left", "Left", "Down", "a", "Up"]:
+            expected = d.after_key(board, key)
+            desk.key(key)
+            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
+                               what=f"the board after {key}")
+        print("arrow keys: ok", flush=True)
+
+        # Clicks on tiles in the gap's row and column, and on one that cannot move.
+        for _ in range(8):
+            g = d.gap_of(board)
+            in_line = [c for c in range(12) if c != g and (c // 4 == g // 4 or c % 4 == g % 4)]
+            off_line = [c for c in range(12) if c // 4 != g // 4 and c % 4 != g % 4]
+            cell = random.choice(in_line + off_line[:1])
+            expected = d.after_click(board, cell)
+            desk.click(*screen.cell_centre(cell))
+            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
+                               what=f"the board after a click on cell {cell}")
+        print("clicks: ok", flush=True)
+
+        # Shuffle.
+        before = board
+        desk.click(*screen.to_screen(*d.SHUFFLE_CENTRE))
+        board = d.wait_for(lambda: (b := screen.read_board()) != before and b, 3, what="a shuffle")
+        assert board.count(None) == 1
+        print("shuffle: ok", flush=True)
+
+        # Solve it with keys; the congratulation comes with tile 11 shown.
+        keys = d.solve(board)
+        print(f"solving in {len(keys)} moves", flush=True)
+        desk.click(*screen.cell_centre(d.gap_of(board)))  # focus back on the board, moving nothing
+        for chunk in range(0, len(keys), 20):
+            desk.key(*keys[chunk:chunk + 20])
+        d.wait_for(boxes, 10, what="the congratulation")
+        d.wait_for(lambda: not screen.reference_is_photo(), 3, what="fireworks behind the box")
+        # The box blocks the board: keys and clicks meanwhile change nothing.
+        desk.key("Down", "Right")
+        desk.click(*screen.cell_centre(7))
+        desk.click(*screen.cell_centre(10))
+        assert boxes(), "the congratulation closed by itself"
+        behind = screen.read_board(covered_ok=True)
+        assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
+        desk.key("Return")
+        d.wait_for(lambda: not boxes(), 5, what="the congratulation to close")
+        assert screen.read_board() == list(range(12))
+        print("solved with keys, congratulated, tile 11 shown: ok", flush=True)
+        # The fireworks play, then leave the reference photograph as it was.
+        d.wait_for(lambda: screen.reference_is_photo(), 8, what="the reference picture after the show")
+        print("reference picture restored after the show: ok", flush=True)
+
+        # Credits from the menu, the board untouched.
+        solved = screen.read_board()
+        desk.click(screen.origin[0] + 25, screen.origin[1] - screen.menu_height // 2)
+        d.wait_for(boxes, 5, what="the credits")
+        desk.key("Return")
+        d.wait_for(lambda: not boxes(), 5, what="the credits to close")
+        assert screen.read_board() == solved
+        print("credits: ok", flush=True)
+
+        # A burst of random input, including while boxes are up: the game stays alive and the
+        # board stays an arrangement of the tiles.
+        rng = random.Random(1213)
+        keys = ["Up", "Down", "Left", "Right", "a", "space", "Return", "Escape", "Tab", "shift+Tab"]
+        for i in range(300):
+            if rng.random() < 0.6:
+                desk.xdotool("key", rng.choice(keys))
+            else:
+                desk.click(screen.origin[0] + rng.randrange(0, 1135),
+                           screen.origin[1] + rng.randrange(0, 512))
+        for _ in range(50):
+            if not boxes():
+                break
+            desk.key("Return")
+            time.sleep(0.1)
+        assert game.poll() is None, "the game died under random input"
+        board = screen.read_board()
+        tiles = [t for t in board if t is not None]
+        assert len(set(tiles)) == len(tiles) and len(tiles) >= 11, board
+        print("random burst: alive, board valid: ok", flush=True)
+
+        # Closing the window ends the program cleanly.
+        desk.xdotool("windowactivate", "--sync", window, check=False)
+        desk.key("alt+F4")
+        status = game.wait(10)
+        assert status == 0, f"exit status {status}"
+        print("closed, exit status 0: ok", flush=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
+    print("1 passed, 0 failed")
