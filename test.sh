@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# test.sh: installs what is missing, builds the game and its tests, and runs every test.
+# test.sh: installs what is missing, builds the game and its tests, and runs every test: once in
+# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-cmake --preset dev
-cmake --build --preset dev
-ctest --preset dev
+for preset in dev asan; do
+  echo "== $preset build and tests"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

@@ -2,6 +2,7 @@
 the keyboard and the mouse, as a player would."""
 import random
 import sys
+import tempfile
 import time
 
 import desktop as d
@@ -10,7 +11,8 @@ import desktop as d
 def main(program, photo_path):
     photo = d.photo(photo_path)
     with d.Desktop(window_manager=True) as desk:
-        game = desk.start([program])
+        errors = tempfile.TemporaryFile(mode="w+")
+        game = desk.start([program], stderr=errors)
 
         def boxes():
             return desk.windows(d.BOX_TITLE)
@@ -126,7 +128,8 @@ def main(program, photo_path):
         desk.xdotool("windowactivate", "--sync", window, check=False)
         desk.key("alt+F4")
         status = game.wait(10)
-        assert status == 0, f"exit status {status}"
+        errors.seek(0)
+        assert status == 0, f"exit status {status}; the program said:\n{errors.read()[-4000:]}"
         print("closed, exit status 0: ok", flush=True)
 
 
