@@ -10,6 +10,7 @@
  * the program is left running for the caller. */
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,6 +50,12 @@ int main(int argc, char **argv) {
   double start = now_ms();
   pid_t pid = fork();
   if (pid == 0) {
+    /* The program must not hold our output open: whoever reads it would wait for its end. */
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
     execvp(argv[first], argv + first);
     _exit(127);
   }

@@ -10,7 +10,6 @@ namespace forms {
 
 PictureBox::PictureBox(Form& parent, int left, int top, int width, int height)
     : Control(parent, left, top, width, height) {
-  resizeDrawing();
   attach(backend::createPictureBoxPeer(*this));
 }
 
@@ -41,8 +40,20 @@ void PictureBox::SetBackColor(Color color) {
 }
 
 void PictureBox::resizeDrawing() {
+  if (drawingEmpty_) {
+    drawing_ = Image();
+    return;
+  }
   const int inset = 2 * borderWidth();
   drawing_.resize(std::max(Width() - inset, 0), std::max(Height() - inset, 0));
+}
+
+Image& PictureBox::drawingForUse() {
+  if (drawingEmpty_) {
+    drawingEmpty_ = false;
+    resizeDrawing();
+  }
+  return drawing_;
 }
 
 float PictureBox::toPixels(float units) const {
@@ -55,15 +66,15 @@ void PictureBox::PaintPicture(const Image& source, float dx, float dy, float dw,
   const int x0 = px(dx), y0 = px(dy), w = px(dw), h = px(dh);
   const int srcX = px(sx), srcY = px(sy), srcW = px(sw), srcH = px(sh);
   if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+  Image& drawing = drawingForUse();
   for (int y = 0; y < h; ++y) {
     const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
     for (int x = 0; x < w; ++x) {
       const int fromX = srcX + static_cast<int>(static_cast<long long>(x) * srcW / w);
-      if (!source.contains(fromX, fromY) || !drawing_.contains(x0 + x, y0 + y)) continue;
-      drawing_.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
+      if (!source.contains(fromX, fromY) || !drawing.contains(x0 + x, y0 + y)) continue;
+      drawing.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
     }
   }
-  drawingEmpty_ = false;
   peer().refresh();
 }
 
@@ -72,21 +83,21 @@ void PictureBox::Circle(float x, float y, float radius, Color color) {
   if (r <= 0) return;
   const std::uint32_t outline = toArgb(color), inside = toArgb(fillColor_);
   const bool filled = fillStyle_ == FillStyle::Solid;
+  Image& drawing = drawingForUse();
   const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
   const int left = static_cast<int>(std::floor(cx - r)), right = static_cast<int>(std::ceil(cx + r));
   // A pixel belongs to the circle when its centre lies within the radius; the outermost pixel's
   // width of it is the outline.
-  for (int py = std::max(top, 0); py <= std::min(bottom, drawing_.height - 1); ++py) {
-    for (int px = std::max(left, 0); px <= std::min(right, drawing_.width - 1); ++px) {
+  for (int py = std::max(top, 0); py <= std::min(bottom, drawing.height - 1); ++py) {
+    for (int px = std::max(left, 0); px <= std::min(right, drawing.width - 1); ++px) {
       const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
       if (d > r) continue;
       if (d > r - 1.0f)
-        drawing_.setPixel(px, py, outline);
+        drawing.setPixel(px, py, outline);
       else if (filled)
-        drawing_.setPixel(px, py, inside);
+        drawing.setPixel(px, py, inside);
     }
   }
-  drawingEmpty_ = false;
   peer().refresh();
 }
 

@@ -61,12 +61,14 @@ class PictureBox : public Control {
   // Clears the persistent drawing, leaving the picture and the background.
   void Cls();
 
-  // The persistent drawing, the size of the drawing area (inside the frame).
+  // The persistent drawing, the size of the drawing area (inside the frame). Empty (0 x 0)
+  // until something is drawn: most areas never draw, and need no buffer.
   const Image& drawing() const { return drawing_; }
 
  private:
   float toPixels(float units) const;
   void resizeDrawing();
+  Image& drawingForUse();  // the drawing, made to the drawing area's size
 
   std::shared_ptr<const Image> picture_;
   Image drawing_;

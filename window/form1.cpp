@@ -19,7 +19,8 @@ std::unique_ptr<forms::PictureBox> designTile(forms::Form& form, int k) {
 }  // namespace
 
 Form1::Form1()
-    : Picture1(*this, 16, 16, 529, 441),
+    : decodingPhoto_(std::async(std::launch::async, forms::DecodeJpeg, resources::PhotoJpeg())),
+      Picture1(*this, 16, 16, 529, 441),
       Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),
       Command1(*this, 472, 464, 137, 34, "シャッフル"),
       Picture3(*this, 552, 16, 529, 441),
@@ -30,7 +31,7 @@ Form1::Form1()
   SetBackColor(WindowBackColor);
 
   // One decoded copy of the photograph serves both picture areas.
-  const auto photo = forms::DecodeJpeg(resources::PhotoJpeg());
+  const auto photo = decodingPhoto_.get();
   Picture1.SetPicture(photo);
   Picture1.SetVisible(false);
   Picture3.SetPicture(photo);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 
 #include "forms/command_button.h"
@@ -16,6 +17,10 @@
 #include "forms/timer.h"
 
 class Form1 : public forms::Form {
+  // The photograph, decoded on a helper thread while the controls are being made: the first
+  // member, so that it starts first. Collected once, in the constructor.
+  std::future<std::shared_ptr<const forms::Image>> decodingPhoto_;
+
  public:
   Form1();
 
