@@ -12,11 +12,6 @@ namespace forms::qt {
 namespace {
 FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
 
-QColor toQColor(Color c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
-
 // A view of an Image's pixels, without copying them.
 QImage view(const Image& image, QImage::Format format) {
   return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,

@@ -17,11 +17,6 @@ std::vector<FormWindow*>& shownWindows() {  // most recently shown last
   static std::vector<FormWindow*> windows;
   return windows;
 }
-
-QColor toQColor(Color c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                static_cast<int>((c >> 16) & 0xFF));
-}
 }  // namespace
 
 void setUpApplicationFonts() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,12 @@
 #include "forms/timer.h"
 
 namespace forms::qt {
+
+// 0x00BBGGRR as a Qt colour.
+inline QColor toQColor(Color c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
 
 // Picks fonts with Japanese glyph forms for the whole program, whatever the locale. Runs once,
 // when the first form is made.
