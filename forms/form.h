@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class FormPeer {
   // Size of the client area, not counting the menu bar or the frame. The window cannot be resized.
   virtual void setClientSize(int width, int height) = 0;
   virtual void setBackColor(Color color) = 0;
+  // The window's icon, as PNG files of several sizes; the desktop picks the size it shows.
+  virtual void setIcon(const std::vector<std::span<const unsigned char>>& pngs) = 0;
   // Focus order for Tab; Shift+Tab walks it backwards; both wrap. Hidden controls are passed over.
   virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
   virtual void show() = 0;
@@ -44,6 +47,7 @@ class Form {
   void SetClientSize(int width, int height);
   Color BackColor() const { return backColor_; }
   void SetBackColor(Color color);
+  void SetIcon(const std::vector<std::span<const unsigned char>>& pngs) { peer_->setIcon(pngs); }
 
   // Controls in the order Tab visits them, replacing the default order of creation.
   void SetTabOrder(std::vector<Control*> order);

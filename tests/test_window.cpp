@@ -43,6 +43,8 @@ class WindowTest : public QObject {
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("作成者"));
     QVERIFY(!menu->actions().first()->menu());
+    // The generic window icon, in its two sizes.
+    QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     QCOMPARE(game.form.Timer1.Interval(), 20);
     QVERIFY(!game.form.Timer1.Enabled());
     auto* button = qobject_cast<QPushButton*>(forms::qt::widgetOf(game.form.Command1));

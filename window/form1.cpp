@@ -29,6 +29,7 @@ Form1::Form1()
   SetCaption("パズル");
   SetClientSize(1135, 512);
   SetBackColor(WindowBackColor);
+  SetIcon({resources::WindowIcon16Png(), resources::WindowIcon32Png()});
 
   // One decoded copy of the photograph serves both picture areas.
   const auto photo = decodingPhoto_.get();

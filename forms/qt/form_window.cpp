@@ -1,6 +1,8 @@
 // form_window.cpp: a form's top-level window on Qt.
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -80,6 +82,13 @@ void FormWindow::setBackColor(Color color) {
   QPalette palette = client_->palette();
   palette.setColor(QPalette::Window, toQColor(color));
   client_->setPalette(palette);
+}
+
+void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& pngs) {
+  QIcon icon;
+  for (const auto& png : pngs)
+    icon.addPixmap(QPixmap::fromImage(QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG")));
+  setWindowIcon(icon);
 }
 
 void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {

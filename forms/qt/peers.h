@@ -41,6 +41,7 @@ class FormWindow : public QWidget, public FormPeer {
   void setCaption(const std::string& caption) override;
   void setClientSize(int width, int height) override;
   void setBackColor(Color color) override;
+  void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
   void setTabOrder(const std::vector<ControlPeer*>& order) override;
   void show() override;
   void close() override;
