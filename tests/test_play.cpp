@@ -276,7 +276,6 @@ class PlayTest : public QObject {
   void shuffleThroughSolvedReportsNothing() {
     Game game;
     MessageBoxes boxes;
-    support::ScriptedRandom script({});
     std::vector<float> downUp;
     for (int i = 0; i < 1250; ++i) downUp.push_back(i % 2 ? 0.3f : 0.8f);  // Down, Up, ...
     support::ScriptedRandom alternating(downUp);
