@@ -123,6 +123,16 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void quietOffscreenNotices() {
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+        text == QLatin1String("This plugin does not support raise()"))
+      return;
+    if (previous) previous(type, context, text);
+  });
+}
+
 QImage grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 const QImage& photo() {

@@ -112,6 +112,10 @@ class MessageBoxes : public QObject {
   std::function<void(QMessageBox*)> whileOpen_;
 };
 
+// Drops the offscreen platform's notices that it cannot raise windows or pass on size hints,
+// which every message box and window would otherwise print; other messages go on as before.
+void quietOffscreenNotices();
+
 // Pixels of an image as seen through a widget's drawing, for pixel comparisons.
 QImage grab(QWidget* widget);
 const QImage& photo();  // the stored photograph, decoded

@@ -50,6 +50,8 @@ class FormsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { support::quietOffscreenNotices(); }
+
   void keyCodes_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");

@@ -37,6 +37,8 @@ class MessagesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { support::quietOffscreenNotices(); }
+
   // Two boxes, in order, over the already shuffled board; none after them.
   void greetingOnFirstActivation() {
     support::FixedSeedRandom seeded(4);

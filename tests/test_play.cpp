@@ -48,6 +48,8 @@ class PlayTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { support::quietOffscreenNotices(); }
+
   // ---- key moves
 
   void keyMoves_data() {

@@ -88,6 +88,8 @@ class RandomPlayTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { support::quietOffscreenNotices(); }
+
   void randomEvents() {
     const auto seed = static_cast<std::uint32_t>(envInt("RANDOM_EVENTS_SEED", 20261213));
     const int events = envInt("RANDOM_EVENTS_COUNT", 200000);

@@ -26,6 +26,8 @@ class WindowTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { support::quietOffscreenNotices(); }
+
   void windowAsDesigned() {
     Game game;
     QWidget* window = forms::qt::windowOf(game.form);
