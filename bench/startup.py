@@ -86,29 +86,24 @@ def main(build):
     photo = d.photo(os.path.join(os.path.dirname(__file__), "..", "resources", "photo.jpg"))
     results = {}
     with d.Desktop(window_manager=False) as desk:
-        for name, path in floors.items():
-            paints, mem = [], []
-            for _ in range(RUNS):
-                pid, ev = watch(desk, xwatch, [path], 1)
-                paints.append(ev["paint 1"])
-                time.sleep(2)
-                mem.append(status(pid))
-                stop(pid)
-            results[name] = {"paint": median(paints),
-                             "rss": median(m["rss"] for m in mem), "anon": median(m["anon"] for m in mem)}
-
-        maps, paints, boxes, mem = [], [], [], []
+        # Floors and game take turns within each run, so a busy spell of the machine falls on
+        # all three alike.
+        samples = {name: [] for name in [*floors, "game"]}
         for _ in range(RUNS):
+            for name, path in floors.items():
+                pid, ev = watch(desk, xwatch, [path], 1)
+                time.sleep(2)
+                samples[name].append({"paint": ev["paint 1"], **status(pid)})
+                stop(pid)
             pid, ev = watch(desk, xwatch, [game], 2)
-            maps.append(ev["map 1"])
-            paints.append(ev["paint 1"])
-            boxes.append(ev["paint 2"])
             time.sleep(2)
-            mem.append(status(pid))
+            samples["game"].append({"map": ev["map 1"], "paint": ev["paint 1"],
+                                    "greeting": ev["paint 2"], **status(pid)})
             stop(pid)
-        results["game"] = {"map": median(maps), "paint": median(paints), "greeting": median(boxes),
-                           "rss": median(m["rss"] for m in mem), "anon": median(m["anon"] for m in mem),
-                           "hwm": median(m["hwm"] for m in mem)}
+        for name, runs in samples.items():
+            results[name] = {key: median(r[key] for r in runs) for key in runs[0]}
+        ratios = [g["paint"] / q["paint"] for g, q in zip(samples["game"], samples["bare Qt window"])]
+        results["game"]["ratio"] = median(ratios)
 
         # Idle CPU: during play, then after a solve with the timer running.
         proc = desk.start([game])
@@ -143,7 +138,7 @@ def main(build):
     print(f"{'game':28}{game_r['paint']:>9.1f} ms{mib(game_r['rss']):>10.1f} MiB{mib(game_r['anon']):>8.1f} MiB")
     print(f"game: window mapped {game_r['map']:.1f} ms, first greeting painted {game_r['greeting']:.1f} ms, "
           f"peak RSS {mib(game_r['hwm']):.1f} MiB")
-    print(f"game first paint / bare Qt window: {game_r['paint'] / qt['paint']:.2f}; "
+    print(f"game first paint / bare Qt window: {game_r['ratio']:.2f} (median of the runs' ratios); "
           f"/ bare Xlib window: {game_r['paint'] / xlib['paint']:.2f}")
     print(f"idle CPU over 10 s: {game_r['idle cpu, play']:.3f} % during play, "
           f"{game_r['idle cpu, solved']:.3f} % after the solve with the timer running")
