@@ -17,11 +17,11 @@ Control::~Control() { parent_.unregisterControl(*this); }
 
 void Control::attach(std::unique_ptr<ControlPeer> peer) {
   peer_ = std::move(peer);
-  replace();
+  placePeer();
   peer_->setVisible(visible_);
 }
 
-void Control::replace() {
+void Control::placePeer() {
   if (!peer_) return;
   peer_->place(static_cast<int>(std::lround(left_)), static_cast<int>(std::lround(top_)), width_,
                height_);
@@ -29,22 +29,22 @@ void Control::replace() {
 
 void Control::SetLeft(float left) {
   left_ = left;
-  replace();
+  placePeer();
 }
 
 void Control::SetTop(float top) {
   top_ = top;
-  replace();
+  placePeer();
 }
 
 void Control::SetWidth(int width) {
   width_ = width;
-  replace();
+  placePeer();
 }
 
 void Control::SetHeight(int height) {
   height_ = height;
-  replace();
+  placePeer();
 }
 
 void Control::SetVisible(bool visible) {

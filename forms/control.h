@@ -65,7 +65,7 @@ class Control {
   Control(Form& parent, int left, int top, int width, int height);
   // Derived constructors hand over their peer once they can make it.
   void attach(std::unique_ptr<ControlPeer> peer);
-  void replace();
+  void placePeer();  // puts the peer where the control stands
 
  private:
   Form& parent_;

@@ -77,7 +77,7 @@ class PictureBox : public Control {
   Color backColor_ = 0xF0F0F0;
   Color fillColor_ = 0;
   FillStyle fillStyle_ = FillStyle::Transparent;
-  bool drawingEmpty_ = true;  // lets Cls skip a drawing that holds nothing
+  bool drawingEmpty_ = true;  // nothing drawn: the buffer may not exist yet, Cls has nothing to do
 };
 
 }  // namespace forms

@@ -12,12 +12,7 @@ using support::MessageBoxes;
 
 namespace {
 
-// The solved layout with the gap moved to `cell` by exchanging tile 11 with the tile there.
-QString gapAt(int cell) {
-  QStringList tiles = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "."};
-  tiles.swapItemsAt(cell, 11);
-  return tiles.mid(0, 4).join(' ') + '/' + tiles.mid(4, 4).join(' ') + '/' + tiles.mid(8, 4).join(' ');
-}
+const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
 
 // The same picture with the contents of two cells exchanged.
 QString swapCells(const QString& picture, int a, int b) {
@@ -26,7 +21,8 @@ QString swapCells(const QString& picture, int a, int b) {
   return tiles.mid(0, 4).join(' ') + '/' + tiles.mid(4, 4).join(' ') + '/' + tiles.mid(8, 4).join(' ');
 }
 
-const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
+// The solved layout with the gap moved to `cell` by exchanging tile 11 with the tile there.
+QString gapAt(int cell) { return swapCells(Solved, cell, 11); }
 
 // Does the key slide a tile when the gap stands in `cell`? Which cell does the tile come from?
 int sourceCell(Qt::Key key, int cell) {

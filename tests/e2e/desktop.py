@@ -64,8 +64,7 @@ class Desktop:
             self.processes.append(subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, start_new_session=True))
-            wait_for(lambda: self.xdotool("search", "--class", "openbox", check=False) is not None
-                     or self._wm_running(), 5, what="openbox")
+            wait_for(self._wm_running, 5, what="openbox")
         return self
 
     def _wm_running(self):

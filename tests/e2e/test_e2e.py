@@ -10,6 +10,7 @@ import desktop as d
 
 def main(program, photo_path):
     photo = d.photo(photo_path)
+    rng = random.Random(1213)  # the clicks and the burst of input are the same every run
     with d.Desktop(window_manager=True) as desk:
         errors = tempfile.TemporaryFile(mode="w+")
         game = desk.start([program], stderr=errors)
@@ -57,7 +58,7 @@ def main(program, photo_path):
             g = d.gap_of(board)
             in_line = [c for c in range(12) if c != g and (c // 4 == g // 4 or c % 4 == g % 4)]
             off_line = [c for c in range(12) if c // 4 != g // 4 and c % 4 != g % 4]
-            cell = random.choice(in_line + off_line[:1])
+            cell = rng.choice(in_line + off_line[:1])
             expected = d.after_click(board, cell)
             desk.click(*screen.cell_centre(cell))
             board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
@@ -105,7 +106,6 @@ def main(program, photo_path):
 
         # A burst of random input, including while boxes are up: the game stays alive and the
         # board stays an arrangement of the tiles.
-        rng = random.Random(1213)
         keys = ["Up", "Down", "Left", "Right", "a", "space", "Return", "Escape", "Tab", "shift+Tab"]
         for i in range(300):
             if rng.random() < 0.6:
