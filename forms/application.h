@@ -20,4 +20,8 @@ class Application {
   std::unique_ptr<Impl> impl_;
 };
 
+// The program itself, defined once by the program: makes its forms and runs the event loop. The
+// back end's entry point (main, wWinMain, ...) makes the application and calls it.
+int ProgramMain(Application& app);
+
 }  // namespace forms

@@ -2,8 +2,7 @@
 #include "forms/application.h"
 #include "window/form1.h"
 
-int main(int argc, char** argv) {
-  forms::Application app(argc, argv);
+int forms::ProgramMain(forms::Application& app) {
   Form1 form;
   form.Show();
   return app.Run();
