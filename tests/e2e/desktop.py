@@ -33,8 +33,9 @@ def wait_for(condition, timeout=10.0, interval=0.02, what="condition"):
 class Desktop:
     """Xvfb plus an optional window manager, for the length of a with-block."""
 
-    def __init__(self, window_manager=True, size="1400x800"):
+    def __init__(self, window_manager=True, size="1400x800", focus_for_keys=False):
         self.window_manager = window_manager
+        self.focus_for_keys = focus_for_keys
         self.size = size
         self.processes = []
         self.env = None
@@ -88,8 +89,9 @@ class Desktop:
         self.workdir.cleanup()
         return False
 
-    def start(self, argv, **kwargs):
-        p = subprocess.Popen(argv, env=self.env, start_new_session=True, **kwargs)
+    def start(self, argv, env=None, **kwargs):
+        p = subprocess.Popen(argv, env=dict(self.env, **(env or {})), start_new_session=True,
+                             **kwargs)
         self.processes.append(p)
         return p
 
@@ -116,7 +118,11 @@ class Desktop:
     def screenshot(self):
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")
 
-    def key(self, *names):
+    def key(self, *names, focus=None):
+        """Presses keys. With focus, the X input focus goes to that window first: windows that
+        no window manager looks after (Wine's, here) do not get it by themselves."""
+        if focus and self.focus_for_keys:
+            self.xdotool("windowfocus", "--sync", focus, check=False)
         self.xdotool("key", "--delay", "20", *names)
 
     def click(self, x, y):
@@ -139,24 +145,37 @@ class Screen:
         self.window = window
         self.photo = photo_image
         x, y, w, h = desktop.geometry(window)
-        self.width, self.height = w, h
-        # The client area starts below the menu bar: find it by the reference picture, which
-        # shows the photograph's top-left corner one pixel inside its frame.
+        # The client area starts below the menu bar and inside any frame the window draws itself
+        # (a Windows program under Wine does): find it by the reference picture, which shows the
+        # photograph's top-left corner one pixel inside its frame.
         patch = photo_image.crop((0, 0, 40, 40))
 
-        def find_menu_height():
+        def find_client_origin():
             shot = desktop.screenshot()
-            for menu in range(0, 80):
-                left, top = x + REFERENCE_LEFT + 1, y + menu + REFERENCE_TOP + 1
-                if difference(shot.crop((left, top, left + 40, top + 40)), patch) < 4:
-                    return menu + 1  # + 1 keeps a menu of height 0 truthy
+            for dy in range(0, 90):
+                for dx in range(0, 12):
+                    left, top = x + dx + REFERENCE_LEFT + 1, y + dy + REFERENCE_TOP + 1
+                    if difference(shot.crop((left, top, left + 40, top + 40)), patch) < 4:
+                        return dx, dy
             return None
 
-        self.menu_height = wait_for(find_menu_height, 10, what="the reference picture") - 1
-        self.origin = (x, y + self.menu_height)
+        frame, top = wait_for(find_client_origin, 10, what="the reference picture")
+        self.origin = (x + frame, y + top)
+        self.frame = (x, y, w, h, frame)
+        # The client area's size, taking the frame as equally wide on the sides and the bottom.
+        self.client_width, self.client_height = w - 2 * frame, h - top - frame
         self.tiles = [photo_image.crop((TILE_W * (k % 4), TILE_H * (k // 4),
                                         TILE_W * (k % 4) + TILE_W - 2, TILE_H * (k // 4) + TILE_H - 2))
                       for k in range(12)]
+
+    def menu_item(self):
+        """A point on the menu bar's first item, just above the client area."""
+        return self.origin[0] + 25, self.origin[1] - 8
+
+    def close_button(self):
+        """The close button at the right end of a caption the window draws itself."""
+        x, y, w, _, frame = self.frame
+        return x + w - frame - 10, y + frame + 8
 
     def to_screen(self, x, y):
         return self.origin[0] + x, self.origin[1] + y

@@ -1,29 +1,45 @@
-"""test_e2e.py PROGRAM PHOTO: the built game on a real X server, used only through the screen,
-the keyboard and the mouse, as a player would."""
+"""test_e2e.py [--wine] PROGRAM PHOTO: the built game on a real X server, used only through the
+screen, the keyboard and the mouse, as a player would. With --wine, PROGRAM is the Windows build,
+run under Wine."""
+import contextlib
 import random
 import sys
 import tempfile
 import time
 
 import desktop as d
+from wine import Wine
 
 
-def main(program, photo_path):
+def main(program, photo_path, under_wine=False):
     photo = d.photo(photo_path)
     rng = random.Random(1213)  # the clicks and the burst of input are the same every run
-    with d.Desktop(window_manager=True) as desk:
+    with d.Desktop(window_manager=True, focus_for_keys=under_wine) as desk, \
+            contextlib.ExitStack() as cleanup:
         errors = tempfile.TemporaryFile(mode="w+")
-        game = desk.start([program], stderr=errors)
+        if under_wine:
+            wine = Wine(desk, desk.workdir.name)
+            cleanup.callback(wine.stop)
+            started = time.monotonic()
+            wine.prepare()
+            print(f"wine prefix ready in {time.monotonic() - started:.1f} s", flush=True)
+            game = wine.start(program, stderr=errors)
+        else:
+            game = desk.start([program], stderr=errors)
 
         def boxes():
             return desk.windows(d.BOX_TITLE)
+
+        def box():
+            """The message box in front, to give the keys to."""
+            return (boxes() or [None])[0]
 
         # The window, with its caption, and the first greeting in front of it.
         window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 15, what="the game window")
         first_box = d.wait_for(lambda: (boxes() or [None])[0], 10, what="the first greeting")
         screen = d.Screen(desk, window, photo)
-        assert screen.width == 1135, f"window width {screen.width}"
-        assert screen.height == 512 + screen.menu_height, f"window height {screen.height}"
+        assert (screen.client_width, screen.client_height) == (1135, 512), \
+            f"client area {screen.client_width} x {screen.client_height}"
         behind = screen.read_board(covered_ok=True)
         seen = [t for t in behind if t not in ("?", None)]
         assert len(seen) >= 6 and len(set(seen)) == len(seen), behind
@@ -34,9 +50,10 @@ def main(program, photo_path):
         # The greeting blocks the board.
         desk.click(*screen.cell_centre(behind.index(None) ^ 1 if None in behind else 0))
         assert screen.read_board(covered_ok=True) == behind, "a click went past the greeting"
-        desk.key("Return")
-        d.wait_for(lambda: boxes() and boxes()[0] != first_box, 5, what="the second greeting")
-        desk.key("Return")
+        desk.key("Return", focus=first_box)
+        second_box = d.wait_for(lambda: boxes() and boxes()[0] != first_box and boxes()[0], 5,
+                                what="the second greeting")
+        desk.key("Return", focus=second_box)
         d.wait_for(lambda: not boxes(), 5, what="the greetings to close")
         time.sleep(0.5)
         assert not boxes(), "a third box came after the greetings"
@@ -48,7 +65,7 @@ def main(program, photo_path):
         # Keys move as the rules say.
         for key in ["Down", "Right", "Up", "Left", "Left", "Down", "a", "Up"]:
             expected = d.after_key(board, key)
-            desk.key(key)
+            desk.key(key, focus=window)
             board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
                                what=f"the board after {key}")
         print("arrow keys: ok", flush=True)
@@ -68,8 +85,9 @@ def main(program, photo_path):
         # Shuffle.
         before = board
         desk.click(*screen.to_screen(*d.SHUFFLE_CENTRE))
-        board = d.wait_for(lambda: (b := screen.read_board()) != before and b, 3, what="a shuffle")
-        assert board.count(None) == 1
+        # Each tile repaints on its own: wait for a whole arrangement, not the first change.
+        board = d.wait_for(lambda: (b := screen.read_board()) != before and b.count(None) == 1
+                           and len(set(b)) == 12 and b, 3, what="a shuffled board")
         print("shuffle: ok", flush=True)
 
         # Solve it with keys; the congratulation comes with tile 11 shown.
@@ -77,17 +95,17 @@ def main(program, photo_path):
         print(f"solving in {len(keys)} moves", flush=True)
         desk.click(*screen.cell_centre(d.gap_of(board)))  # focus back on the board, moving nothing
         for chunk in range(0, len(keys), 20):
-            desk.key(*keys[chunk:chunk + 20])
+            desk.key(*keys[chunk:chunk + 20], focus=window)
         d.wait_for(boxes, 10, what="the congratulation")
         d.wait_for(lambda: not screen.reference_is_photo(), 3, what="fireworks behind the box")
         # The box blocks the board: keys and clicks meanwhile change nothing.
-        desk.key("Down", "Right")
+        desk.key("Down", "Right", focus=window)
         desk.click(*screen.cell_centre(7))
         desk.click(*screen.cell_centre(10))
         assert boxes(), "the congratulation closed by itself"
         behind = screen.read_board(covered_ok=True)
         assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
-        desk.key("Return")
+        desk.key("Return", focus=box())
         d.wait_for(lambda: not boxes(), 5, what="the congratulation to close")
         assert screen.read_board() == list(range(12))
         print("solved with keys, congratulated, tile 11 shown: ok", flush=True)
@@ -97,9 +115,9 @@ def main(program, photo_path):
 
         # Credits from the menu, the board untouched.
         solved = screen.read_board()
-        desk.click(screen.origin[0] + 25, screen.origin[1] - screen.menu_height // 2)
+        desk.click(*screen.menu_item())
         d.wait_for(boxes, 5, what="the credits")
-        desk.key("Return")
+        desk.key("Return", focus=box())
         d.wait_for(lambda: not boxes(), 5, what="the credits to close")
         assert screen.read_board() == solved
         print("credits: ok", flush=True)
@@ -109,6 +127,8 @@ def main(program, photo_path):
         keys = ["Up", "Down", "Left", "Right", "a", "space", "Return", "Escape", "Tab", "shift+Tab"]
         for i in range(300):
             if rng.random() < 0.6:
+                if under_wine:  # the box in front, or the game, has the keyboard
+                    desk.xdotool("windowfocus", box() or window, check=False)
                 desk.xdotool("key", rng.choice(keys))
             else:
                 desk.click(screen.origin[0] + rng.randrange(0, 1135),
@@ -116,7 +136,7 @@ def main(program, photo_path):
         for _ in range(50):
             if not boxes():
                 break
-            desk.key("Return")
+            desk.key("Return", focus=box())
             time.sleep(0.1)
         assert game.poll() is None, "the game died under random input"
         board = screen.read_board()
@@ -125,8 +145,13 @@ def main(program, photo_path):
         print("random burst: alive, board valid: ok", flush=True)
 
         # Closing the window ends the program cleanly.
-        desk.xdotool("windowactivate", "--sync", window, check=False)
-        desk.key("alt+F4")
+        if under_wine:
+            # The close button of the caption the program draws itself. (Alt+F4 would not do:
+            # the window manager keeps that key for the windows it manages.)
+            desk.click(*screen.close_button())
+        else:
+            desk.xdotool("windowactivate", "--sync", window, check=False)
+            desk.key("alt+F4")
         status = game.wait(10)
         errors.seek(0)
         assert status == 0, f"exit status {status}; the program said:\n{errors.read()[-4000:]}"
@@ -134,5 +159,9 @@ def main(program, photo_path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    args = sys.argv[1:]
+    wine_build = args[0] == "--wine"
+    if wine_build:
+        args = args[1:]
+    main(args[0], args[1], under_wine=wine_build)
     print("1 passed, 0 failed")

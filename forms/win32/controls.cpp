@@ -1,0 +1,293 @@
+// controls.cpp: picture areas, push buttons, timers and menu items on Win32.
+#include "forms/win32/peers.h"  // windows.h, before the other Windows headers
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "forms/backend.h"
+
+namespace forms::win32 {
+
+namespace {
+
+FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
+
+constexpr std::uint32_t FrameColor = 0xFF606060;  // 0xAARRGGBB
+
+// The font dialogs and message boxes use, for the push buttons' captions.
+HFONT messageFont() {
+  static HFONT font = [] {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }();
+  return font;
+}
+
+}  // namespace
+
+// ---- what every control's window shares
+
+ChildBase::~ChildBase() {
+  if (!hwnd_) return;
+  form_.forgetFocus(hwnd_);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd_);
+}
+
+ChildBase* ChildBase::from(HWND hwnd) {
+  return hwnd ? reinterpret_cast<ChildBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+void ChildBase::adopt(HWND hwnd) {
+  if (!hwnd) FatalAppExitW(0, L"A control's window could not be created.");
+  hwnd_ = hwnd;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void ChildBase::placeWindow(int x, int y, int width, int height) {
+  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ChildBase::showWindow(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+
+void ChildBase::focusWindow() { SetFocus(hwnd_); }
+
+bool ChildBase::windowHasFocus() const { return GetFocus() == hwnd_; }
+
+void ChildBase::keyDown(WPARAM virtualKey) {
+  control_.fireKeyDown(static_cast<KeyCode>(virtualKey), shiftState());
+}
+
+void ChildBase::gotFocus() { form_.rememberFocus(hwnd_); }
+
+// ---- picture areas
+
+PictureWindow::PictureWindow(FormWindow& form, PictureBox& box)
+    : ChildWindow(form, box), box_(box) {
+  HWND hwnd = CreateWindowExW(0, PictureClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0,
+                              0, form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  adopt(hwnd);
+}
+
+PictureWindow::~PictureWindow() {
+  if (bitmap_) DeleteObject(bitmap_);
+}
+
+void PictureWindow::place(int x, int y, int width, int height) {
+  placeWindow(x, y, width, height);
+  stale_ = true;
+}
+
+void PictureWindow::refresh() {
+  stale_ = true;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void PictureWindow::compose() {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int width = client.right, height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+  if (!bitmap_ || width != bitmapWidth_ || height != bitmapHeight_) {
+    if (bitmap_) DeleteObject(bitmap_);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, like Image
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_) return;
+    bits_ = static_cast<std::uint32_t*>(bits);
+    bitmapWidth_ = width;
+    bitmapHeight_ = height;
+  }
+  // A 32-bit DIB holds 0x00RRGGBB per pixel, as Image does without its alpha.
+  std::fill(bits_, bits_ + width * height, toArgb(box_.BackColor()));
+  const int border = box_.borderWidth();
+  const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
+  auto layer = [&](const Image& image, bool opaque) {
+    const int w = std::min(image.width, innerWidth), h = std::min(image.height, innerHeight);
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* row = bits_ + (y + border) * width + border;
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = image.pixel(x, y);
+        if (opaque || (p >> 24) != 0) row[x] = p;
+      }
+    }
+  };
+  if (const auto& picture = box_.Picture()) layer(*picture, true);
+  layer(box_.drawing(), false);
+  if (border > 0) {
+    for (int x = 0; x < width; ++x) bits_[x] = bits_[(height - 1) * width + x] = FrameColor;
+    for (int y = 0; y < height; ++y) bits_[y * width] = bits_[y * width + width - 1] = FrameColor;
+  }
+  stale_ = false;
+}
+
+void PictureWindow::paint() {
+  if (stale_) compose();
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  if (bitmap_) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap_);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+LRESULT CALLBACK PictureWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto* self = static_cast<PictureWindow*>(ChildBase::from(hwnd)))
+    return self->handle(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the bitmap covers every pixel
+    case WM_GETDLGCODE:
+      // Arrow keys and characters are the control's own: a dialog manager must not take them
+      // to move the focus.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      gotFocus();
+      return 0;  // no focus mark, so nothing to draw
+    case WM_KILLFOCUS:
+      return 0;
+    case WM_KEYDOWN:
+      keyDown(wParam);
+      return 0;
+    case WM_SYSKEYDOWN:
+      keyDown(wParam);
+      break;  // Alt+F4 and the menu keys keep working
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd_);
+      SetCapture(hwnd_);
+      leftPressed_ = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      // A click: pressed and released on the control. Each press of a double click counts (the
+      // class asks for no double-click messages).
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      const bool click = leftPressed_ && PtInRect(&client, at);
+      leftPressed_ = false;
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      if (click) box_.fireClick();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      leftPressed_ = false;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void registerPictureClass(HINSTANCE instance) {
+  WNDCLASSEXW picture = {};
+  picture.cbSize = sizeof picture;
+  picture.lpfnWndProc = PictureWindow::windowProc;
+  picture.hInstance = instance;
+  picture.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  picture.lpszClassName = PictureClass;
+  RegisterClassExW(&picture);
+}
+
+// ---- push buttons
+
+ButtonWindow::ButtonWindow(FormWindow& form, CommandButton& button)
+    : ChildWindow(form, button), button_(button) {
+  HWND hwnd = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                              form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  adopt(hwnd);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont()), FALSE);
+  SetWindowSubclass(hwnd_, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void ButtonWindow::refresh() { InvalidateRect(hwnd_, nullptr, TRUE); }
+
+void ButtonWindow::setCaption(const std::string& caption) {
+  SetWindowTextW(hwnd_, widen(caption).c_str());
+}
+
+// Every key is a key-down event of the button. The dialog manager would move the focus on arrow
+// keys; here only Space keeps its usual meaning of pressing the button.
+LRESULT CALLBACK ButtonWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<ButtonWindow*>(data);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+      self->gotFocus();
+      break;
+    case WM_KEYDOWN:
+      self->keyDown(wParam);
+      if (wParam == VK_SPACE) break;
+      return 0;
+    case WM_SYSKEYDOWN:
+      self->keyDown(wParam);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, subclassProc, 1);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// ---- timers
+
+Win32Timer::Win32Timer(Timer& timer, FormWindow& form) : form_(form), id_(form.addTimer(timer)) {}
+
+Win32Timer::~Win32Timer() { form_.removeTimer(id_); }
+
+void Win32Timer::start(int intervalMs) {
+  SetTimer(form_.hwnd(), id_, static_cast<UINT>(std::max(intervalMs, 1)), nullptr);
+}
+
+void Win32Timer::stop() { KillTimer(form_.hwnd(), id_); }
+
+// ---- menu items
+
+Win32MenuItem::Win32MenuItem(MenuItem& item, FormWindow& form) : form_(form), id_(form.addMenuItem(item)) {}
+
+Win32MenuItem::~Win32MenuItem() { form_.removeMenuItem(id_); }
+
+void Win32MenuItem::setCaption(const std::string& caption) { form_.setMenuItemCaption(id_, caption); }
+
+}  // namespace forms::win32
+
+namespace forms::backend {
+
+std::unique_ptr<ControlPeer> createPictureBoxPeer(PictureBox& box) {
+  return std::make_unique<win32::PictureWindow>(win32::windowFor(box.Parent()), box);
+}
+std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button) {
+  return std::make_unique<win32::ButtonWindow>(win32::windowFor(button.Parent()), button);
+}
+std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form& parent) {
+  return std::make_unique<win32::Win32Timer>(timer, win32::windowFor(parent));
+}
+std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
+  return std::make_unique<win32::Win32MenuItem>(item, win32::windowFor(parent));
+}
+
+}  // namespace forms::backend

@@ -1,0 +1,297 @@
+// form_window.cpp: a form as a top-level Win32 window: caption, menu bar, fixed client area,
+// tab order, activation, timers and menu commands.
+#include <algorithm>
+
+#include "forms/backend.h"
+#include "forms/win32/peers.h"
+
+namespace forms::win32 {
+
+namespace {
+
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_WINDOWEDGE;
+
+// Form windows in the order they were last shown.
+std::vector<FormWindow*>& shownWindows() {
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+COLORREF toColorRef(Color c) { return static_cast<COLORREF>(c & 0xFFFFFF); }  // both 0x00BBGGRR
+
+// Width and height from a PNG file's header; 0 if it is not one.
+int pngDimension(std::span<const unsigned char> png, std::size_t offset) {
+  if (png.size() < 24 || png[1] != 'P' || png[2] != 'N' || png[3] != 'G') return 0;
+  return (png[offset] << 24) | (png[offset + 1] << 16) | (png[offset + 2] << 8) | png[offset + 3];
+}
+
+}  // namespace
+
+std::wstring widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+std::int16_t shiftState() {
+  std::int16_t state = 0;
+  if (GetKeyState(VK_SHIFT) < 0) state |= ShiftMaskShift;
+  if (GetKeyState(VK_CONTROL) < 0) state |= ShiftMaskCtrl;
+  if (GetKeyState(VK_MENU) < 0) state |= ShiftMaskAlt;
+  return state;
+}
+
+FormWindow::FormWindow(Form& form) : form_(form) {
+  registerWindowClasses();
+  background_ = CreateSolidBrush(toColorRef(form.BackColor()));
+  hwnd_ = CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
+                          this);
+  if (!hwnd_) FatalAppExitW(0, L"The window could not be created.");
+}
+
+FormWindow::~FormWindow() {
+  auto& windows = shownWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  for (const auto& [id, timer] : timers_) KillTimer(hwnd_, id);
+  // From here on the window's messages no longer reach this object.
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  DestroyWindow(hwnd_);  // destroys the menu with it
+  DeleteObject(background_);
+  for (HICON icon : icons_)
+    if (icon) DestroyIcon(icon);
+}
+
+FormWindow* FormWindow::from(HWND hwnd) {
+  wchar_t name[32];
+  if (!hwnd || !GetClassNameW(hwnd, name, 32) || std::wstring_view(name) != FormClass) return nullptr;
+  return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void FormWindow::setCaption(const std::string& caption) { SetWindowTextW(hwnd_, widen(caption).c_str()); }
+
+void FormWindow::setClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  fitToClientSize();
+}
+
+void FormWindow::fitToClientSize() {
+  RECT frame = {0, 0, clientWidth_, clientHeight_};
+  AdjustWindowRectEx(&frame, FormStyle, menu_ != nullptr, FormExStyle);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A menu bar that wraps, or a frame drawn differently from what AdjustWindowRectEx assumes,
+  // leaves the client area off by some pixels: correct by what is measured.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int dw = clientWidth_ - (client.right - client.left);
+  const int dh = clientHeight_ - (client.bottom - client.top);
+  if (dw != 0 || dh != 0) {
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void FormWindow::setBackColor(Color color) {
+  HBRUSH old = background_;
+  background_ = CreateSolidBrush(toColorRef(color));
+  DeleteObject(old);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& pngs) {
+  // The small icon for the caption and task bar, the big one for Alt+Tab: the PNG closest to
+  // each size, made into an icon as Windows makes one from a PNG icon resource.
+  const int wanted[2] = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXICON)};
+  for (int which = 0; which < 2; ++which) {
+    const std::span<const unsigned char>* best = nullptr;
+    for (const auto& png : pngs) {
+      const int w = pngDimension(png, 16);
+      if (w > 0 && (!best || std::abs(w - wanted[which]) < std::abs(pngDimension(*best, 16) - wanted[which])))
+        best = &png;
+    }
+    if (!best) continue;
+    HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(best->data()), static_cast<DWORD>(best->size()),
+                                          TRUE, 0x00030000, pngDimension(*best, 16),
+                                          pngDimension(*best, 20), LR_DEFAULTCOLOR);
+    if (!icon) continue;
+    SendMessageW(hwnd_, WM_SETICON, which == 0 ? ICON_SMALL : ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (icons_[which]) DestroyIcon(icons_[which]);
+    icons_[which] = icon;
+  }
+}
+
+void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
+  tabOrder_.clear();
+  HWND previous = HWND_TOP;
+  for (ControlPeer* peer : order) {
+    auto* child = dynamic_cast<ChildBase*>(peer);
+    if (!child) continue;
+    tabOrder_.push_back(child->hwnd());
+    // Z-order follows tab order, as the dialog manager expects of a window's children.
+    SetWindowPos(child->hwnd(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = child->hwnd();
+  }
+}
+
+void FormWindow::tab(bool backwards) {
+  std::vector<HWND> candidates;
+  for (HWND hwnd : tabOrder_)
+    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) candidates.push_back(hwnd);
+  if (candidates.empty()) return;
+  const auto n = static_cast<std::ptrdiff_t>(candidates.size());
+  const auto at = std::find(candidates.begin(), candidates.end(), GetFocus()) - candidates.begin();
+  std::ptrdiff_t next;
+  if (at == n) next = backwards ? n - 1 : 0;
+  else next = (at + (backwards ? n - 1 : 1)) % n;
+  SetFocus(candidates[static_cast<std::size_t>(next)]);
+}
+
+void FormWindow::show() {
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+  auto& windows = shownWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  windows.push_back(this);
+  SetForegroundWindow(hwnd_);
+}
+
+void FormWindow::close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
+
+bool FormWindow::isVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+FormWindow* FormWindow::current() {
+  if (FormWindow* active = from(GetActiveWindow()); active && active->isVisible()) return active;
+  auto& windows = shownWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->isVisible()) return *it;
+  return nullptr;
+}
+
+UINT_PTR FormWindow::addTimer(Timer& timer) {
+  const UINT_PTR id = nextTimerId_++;
+  timers_[id] = &timer;
+  return id;
+}
+
+void FormWindow::removeTimer(UINT_PTR id) {
+  KillTimer(hwnd_, id);
+  timers_.erase(id);
+}
+
+UINT FormWindow::addMenuItem(MenuItem& item) {
+  const UINT id = nextMenuId_++;
+  menuItems_[id] = &item;
+  const bool first = menu_ == nullptr;
+  if (first) menu_ = CreateMenu();
+  AppendMenuW(menu_, MF_STRING, id, L"");
+  if (first) SetMenu(hwnd_, menu_);
+  DrawMenuBar(hwnd_);
+  fitToClientSize();
+  return id;
+}
+
+void FormWindow::setMenuItemCaption(UINT id, const std::string& caption) {
+  ModifyMenuW(menu_, id, MF_BYCOMMAND | MF_STRING, id, widen(caption).c_str());
+  DrawMenuBar(hwnd_);
+  fitToClientSize();
+}
+
+void FormWindow::removeMenuItem(UINT id) {
+  menuItems_.erase(id);
+  if (!IsWindow(hwnd_)) return;
+  DeleteMenu(menu_, id, MF_BYCOMMAND);
+  DrawMenuBar(hwnd_);
+}
+
+void FormWindow::activated(bool minimized) {
+  // Give the focus back to the control that had it, as a dialog does; without this the window
+  // itself would take it, and the keys would go to the form instead of the control.
+  if (!minimized) {
+    if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) SetFocus(lastFocus_);
+    else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus)) SetFocus(hwnd_);
+  }
+  PostMessageW(hwnd_, WM_FORM_ACTIVATED, 0, 0);
+}
+
+LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+  }
+  if (auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    return self->handle(message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, background_);
+      return 1;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) activated(HIWORD(wParam) != 0);
+      return 0;
+    case WM_FORM_ACTIVATED:
+      // Only if the activation stuck: a window hidden or deactivated meanwhile is not active.
+      if (GetActiveWindow() == hwnd_) form_.fireActivated();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // Reaches the window only while none of its controls has the focus.
+      form_.fireKeyDown(static_cast<KeyCode>(wParam), shiftState());
+      if (message == WM_SYSKEYDOWN) break;  // Alt+F4, F10 and the menu keys keep working
+      return 0;
+    case WM_COMMAND:
+      if (lParam != 0) {
+        if (HIWORD(wParam) == BN_CLICKED)
+          if (auto* button = dynamic_cast<ButtonWindow*>(ChildBase::from(reinterpret_cast<HWND>(lParam))))
+            button->clicked();
+        return 0;
+      }
+      if (auto it = menuItems_.find(LOWORD(wParam)); it != menuItems_.end()) it->second->fireClick();
+      return 0;
+    case WM_TIMER:
+      if (auto it = timers_.find(wParam); it != timers_.end()) it->second->fireTick();
+      return 0;
+    case WM_CLOSE:
+      // Hidden, not destroyed: the form and its controls live on until the program ends them.
+      ShowWindow(hwnd_, SW_HIDE);
+      if (!current()) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void registerWindowClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW form = {};
+  form.cbSize = sizeof form;
+  form.lpfnWndProc = FormWindow::windowProc;
+  form.hInstance = instance;
+  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  form.lpszClassName = FormClass;
+  RegisterClassExW(&form);
+  registerPictureClass(instance);
+}
+
+}  // namespace forms::win32
+
+namespace forms::backend {
+std::unique_ptr<FormPeer> createFormPeer(Form& form) { return std::make_unique<win32::FormWindow>(form); }
+}  // namespace forms::backend

@@ -1,0 +1,200 @@
+// peers.h: the Win32 windows behind the forms layer's controls.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/command_button.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/picture_box.h"
+#include "forms/timer.h"
+
+namespace forms::win32 {
+
+// UTF-8, as the program writes its texts, to the UTF-16 the Win32 API takes.
+std::wstring widen(const std::string& utf8);
+
+// The shift state (1 Shift, 2 Ctrl, 4 Alt) while the current key message was made.
+std::int16_t shiftState();
+
+// Window classes of the back end, registered once by the application.
+inline constexpr wchar_t FormClass[] = L"PuzzleForm";
+inline constexpr wchar_t PictureClass[] = L"PuzzlePicture";
+void registerWindowClasses();
+void registerPictureClass(HINSTANCE instance);
+
+// Posted to a form window after it became active: the form's Activate runs once the activation
+// itself is over, since it may open message boxes.
+inline constexpr UINT WM_FORM_ACTIVATED = WM_APP + 1;
+
+class FormWindow;
+
+// What every control's child window shares. The pointer to it is kept in the window's
+// GWLP_USERDATA.
+class ChildBase {
+ public:
+  virtual ~ChildBase();
+  ChildBase(const ChildBase&) = delete;
+  ChildBase& operator=(const ChildBase&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  static ChildBase* from(HWND hwnd);
+
+ protected:
+  ChildBase(FormWindow& form, Control& control) : form_(form), control_(control) {}
+  void adopt(HWND hwnd);  // the window made for this control
+  void placeWindow(int x, int y, int width, int height);
+  void showWindow(bool visible);
+  void focusWindow();
+  bool windowHasFocus() const;
+  // Key-down messages (WM_KEYDOWN, WM_SYSKEYDOWN) as the control's key-down event.
+  void keyDown(WPARAM virtualKey);
+  void gotFocus();
+
+  FormWindow& form_;
+  Control& control_;
+  HWND hwnd_ = nullptr;
+};
+
+// A control peer of kind Peer on a child window.
+template <class Peer>
+class ChildWindow : public Peer, public ChildBase {
+ public:
+  void place(int x, int y, int width, int height) override { placeWindow(x, y, width, height); }
+  void setVisible(bool visible) override { showWindow(visible); }
+  void setFocus() override { focusWindow(); }
+  bool hasFocus() const override { return windowHasFocus(); }
+
+ protected:
+  using ChildBase::ChildBase;
+};
+
+class FormWindow : public FormPeer {
+ public:
+  explicit FormWindow(Form& form);
+  ~FormWindow() override;
+
+  void setCaption(const std::string& caption) override;
+  void setClientSize(int width, int height) override;
+  void setBackColor(Color color) override;
+  void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
+  void setTabOrder(const std::vector<ControlPeer*>& order) override;
+  void show() override;
+  void close() override;
+  bool isVisible() const override;
+
+  HWND hwnd() const { return hwnd_; }
+  Form& form() const { return form_; }
+  static FormWindow* from(HWND hwnd);
+
+  // Moves the focus to the next (or previous) visible control in tab order, wrapping around.
+  void tab(bool backwards);
+  // The control that had the focus last; it gets it back when the window is activated again.
+  void rememberFocus(HWND child) { lastFocus_ = child; }
+  void forgetFocus(HWND child) {
+    if (lastFocus_ == child) lastFocus_ = nullptr;
+  }
+
+  UINT_PTR addTimer(Timer& timer);
+  void removeTimer(UINT_PTR id);
+  UINT addMenuItem(MenuItem& item);
+  void setMenuItemCaption(UINT id, const std::string& caption);
+  void removeMenuItem(UINT id);
+
+  // The visible form window that owns message boxes: the active one, else the last shown.
+  static FormWindow* current();
+
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void activated(bool minimized);
+  // Sizes the frame so that the client area below the menu bar is exactly the form's size.
+  void fitToClientSize();
+
+  Form& form_;
+  HWND hwnd_ = nullptr;
+  HMENU menu_ = nullptr;
+  HBRUSH background_ = nullptr;
+  HICON icons_[2] = {nullptr, nullptr};
+  int clientWidth_ = 0, clientHeight_ = 0;
+  std::vector<HWND> tabOrder_;
+  HWND lastFocus_ = nullptr;
+  std::map<UINT_PTR, Timer*> timers_;
+  UINT_PTR nextTimerId_ = 1;
+  std::map<UINT, MenuItem*> menuItems_;
+  UINT nextMenuId_ = 100;
+};
+
+class PictureWindow : public ChildWindow<ControlPeer> {
+ public:
+  PictureWindow(FormWindow& form, PictureBox& box);
+  ~PictureWindow() override;
+
+  void place(int x, int y, int width, int height) override;
+  void refresh() override;
+
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Draws the area into its bitmap: background, picture, persistent drawing, frame.
+  void compose();
+  void paint();
+
+  PictureBox& box_;
+  HBITMAP bitmap_ = nullptr;  // 32-bit top-down DIB section the size of the control
+  std::uint32_t* bits_ = nullptr;
+  int bitmapWidth_ = 0, bitmapHeight_ = 0;
+  bool stale_ = true;
+  bool leftPressed_ = false;
+};
+
+class ButtonWindow : public ChildWindow<ButtonPeer> {
+ public:
+  ButtonWindow(FormWindow& form, CommandButton& button);
+
+  void refresh() override;
+  void setCaption(const std::string& caption) override;
+  void clicked() { button_.fireClick(); }
+
+ private:
+  static LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+  CommandButton& button_;
+};
+
+class Win32Timer : public TimerPeer {
+ public:
+  Win32Timer(Timer& timer, FormWindow& form);
+  ~Win32Timer() override;
+  void start(int intervalMs) override;
+  void stop() override;
+
+ private:
+  FormWindow& form_;
+  UINT_PTR id_;
+};
+
+class Win32MenuItem : public MenuItemPeer {
+ public:
+  Win32MenuItem(MenuItem& item, FormWindow& form);
+  ~Win32MenuItem() override;
+  void setCaption(const std::string& caption) override;
+
+ private:
+  FormWindow& form_;
+  UINT id_;
+};
+
+}  // namespace forms::win32

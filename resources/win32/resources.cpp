@@ -1,0 +1,24 @@
+// resources.cpp: the files compiled into the Windows program, read from its own resources.
+#include "resources/resources.h"
+
+#include <windows.h>
+
+#include "resources/win32/resource_ids.h"
+
+namespace resources {
+
+namespace {
+std::span<const unsigned char> load(int id) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_RCDATA);
+  HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) FatalAppExitW(0, L"The program's own files are missing from it.");
+  return {static_cast<const unsigned char*>(bytes), SizeofResource(nullptr, found)};
+}
+}  // namespace
+
+std::span<const unsigned char> PhotoJpeg() { return load(IDR_PHOTO); }
+std::span<const unsigned char> WindowIcon16Png() { return load(IDR_ICON16_PNG); }
+std::span<const unsigned char> WindowIcon32Png() { return load(IDR_ICON32_PNG); }
+
+}  // namespace resources
