@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # test.sh: installs what is missing, builds the game and its tests, and runs every test: once in
-# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows .exe
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-for preset in dev asan; do
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+for preset in dev asan win32; do
   echo "== $preset build and tests"
   cmake --preset "$preset"
   cmake --build --preset "$preset"

@@ -7,6 +7,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-noto-cjk)
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
 # Needed by the test suite beyond the build.
 TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil)
+# Needed to build the Windows .exe and to try it under Wine: the cross compiler, Wine, the fonts
+# Wine draws its captions with, and the locale definitions a Japanese locale is built from.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 fonts-wine locales)
 
 ensure_packages() {
   local missing=() p

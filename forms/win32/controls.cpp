@@ -78,7 +78,8 @@ PictureWindow::~PictureWindow() {
 
 void PictureWindow::place(int x, int y, int width, int height) {
   placeWindow(x, y, width, height);
-  stale_ = true;
+  // A tile that only moves keeps its bitmap; a new size needs a new one.
+  if (width != bitmapWidth_ || height != bitmapHeight_) refresh();
 }
 
 void PictureWindow::refresh() {

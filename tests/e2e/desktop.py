@@ -4,6 +4,7 @@ A Desktop starts its own Xvfb (on a free display it picks itself) and, if asked,
 stops both on exit. Board is the game's board as read back from the screen.
 """
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -114,6 +115,12 @@ class Desktop:
         fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
         return tuple(int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                               "Width", "Height"))
+
+    def icon_sizes(self, window):
+        """The sizes of the icons the window offers the desktop (_NET_WM_ICON)."""
+        out = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return {(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)}
 
     def screenshot(self):
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")

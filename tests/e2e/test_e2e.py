@@ -40,12 +40,14 @@ def main(program, photo_path, under_wine=False):
         screen = d.Screen(desk, window, photo)
         assert (screen.client_width, screen.client_height) == (1135, 512), \
             f"client area {screen.client_width} x {screen.client_height}"
+        assert {(16, 16), (32, 32)} <= desk.icon_sizes(window), desk.icon_sizes(window)
         behind = screen.read_board(covered_ok=True)
         seen = [t for t in behind if t not in ("?", None)]
         assert len(seen) >= 6 and len(set(seen)) == len(seen), behind
         assert any(t not in ("?", None) and t != cell for cell, t in enumerate(behind)), \
             f"the board behind the greeting is not scrambled: {behind}"
-        print("window and scrambled board behind the first greeting: ok", flush=True)
+        print("window, caption, icons, client size and scrambled board behind the first greeting: ok",
+              flush=True)
 
         # The greeting blocks the board.
         desk.click(*screen.cell_centre(behind.index(None) ^ 1 if None in behind else 0))
