@@ -224,6 +224,12 @@ class Screen:
 KEY_STEP = {"Down": -4, "Up": 4, "Right": -1, "Left": 1}  # where the moving tile comes from
 
 
+def is_arrangement(board):
+    """Every tile but the hidden one once, and one empty cell. Tiles repaint one by one, so a
+    screenshot taken while they do may show less."""
+    return board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11))
+
+
 def gap_of(board):
     return board.index(GAP) if GAP in board else board.index(None)
 
