@@ -200,16 +200,6 @@ LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-void registerPictureClass(HINSTANCE instance) {
-  WNDCLASSEXW picture = {};
-  picture.cbSize = sizeof picture;
-  picture.lpfnWndProc = PictureWindow::windowProc;
-  picture.hInstance = instance;
-  picture.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  picture.lpszClassName = PictureClass;
-  RegisterClassExW(&picture);
-}
-
 // ---- push buttons
 
 ButtonWindow::ButtonWindow(FormWindow& form, CommandButton& button)

@@ -279,15 +279,17 @@ void registerWindowClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW form = {};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = FormWindow::windowProc;
-  form.hInstance = instance;
-  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.lpszClassName = FormClass;
-  RegisterClassExW(&form);
-  registerPictureClass(instance);
+  auto add = [](const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+  };
+  add(FormClass, FormWindow::windowProc);
+  add(PictureClass, PictureWindow::windowProc);  // no CS_DBLCLKS: a double click is two clicks
 }
 
 }  // namespace forms::win32

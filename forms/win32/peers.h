@@ -31,7 +31,6 @@ std::int16_t shiftState();
 inline constexpr wchar_t FormClass[] = L"PuzzleForm";
 inline constexpr wchar_t PictureClass[] = L"PuzzlePicture";
 void registerWindowClasses();
-void registerPictureClass(HINSTANCE instance);
 
 // Posted to a form window after it became active: the form's Activate runs once the activation
 // itself is over, since it may open message boxes.
