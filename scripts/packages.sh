@@ -2,7 +2,7 @@
 # Sourced by play.sh and test.sh.
 
 # Needed to build the game and to show its Japanese text.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-noto-cjk)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev fonts-noto-cjk)
 # Needed to play on a machine with no display: a private X server served over VNC on localhost.
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
 # Needed by the test suite beyond the build.
