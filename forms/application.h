@@ -20,8 +20,9 @@ class Application {
   std::unique_ptr<Impl> impl_;
 };
 
-// The program itself, defined once by the program: makes its forms and runs the event loop. The
-// back end's entry point (main, wWinMain, ...) makes the application and calls it.
-int ProgramMain(Application& app);
+// The program itself, defined once by the program: makes the application and its forms, and
+// runs the event loop. The back end's entry point (main, wWinMain, ...) calls it with the
+// command line.
+int ProgramMain(int& argc, char** argv);
 
 }  // namespace forms

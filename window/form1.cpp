@@ -18,8 +18,14 @@ std::unique_ptr<forms::PictureBox> designTile(forms::Form& form, int k) {
 }
 }  // namespace
 
-Form1::Form1()
-    : decodingPhoto_(std::async(std::launch::async, forms::DecodeJpeg, resources::PhotoJpeg())),
+std::future<std::shared_ptr<const forms::Image>> Form1::DecodePhoto() {
+  return std::async(std::launch::async, forms::DecodeJpeg, resources::PhotoJpeg());
+}
+
+Form1::Form1() : Form1(DecodePhoto()) {}
+
+Form1::Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto)
+    : decodingPhoto_(std::move(decodingPhoto)),
       Picture1(*this, 16, 16, 529, 441),
       Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),
       Command1(*this, 472, 464, 137, 34, "シャッフル"),

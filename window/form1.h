@@ -22,7 +22,12 @@ class Form1 : public forms::Form {
   std::future<std::shared_ptr<const forms::Image>> decodingPhoto_;
 
  public:
+  // Decodes the stored photograph itself.
   Form1();
+  // Takes the photograph from a decoding the caller started earlier (the program starts it
+  // before the platform, which it does not need).
+  explicit Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto);
+  static std::future<std::shared_ptr<const forms::Image>> DecodePhoto();
 
   // ---- controls, as designed
   forms::PictureBox Picture1;                     // hidden; holds the photograph the tiles come from

@@ -2,8 +2,11 @@
 #include "forms/application.h"
 #include "window/form1.h"
 
-int forms::ProgramMain(forms::Application& app) {
-  Form1 form;
+int forms::ProgramMain(int& argc, char** argv) {
+  // The photograph needs nothing of the platform: it is decoded while the platform starts up.
+  auto photo = Form1::DecodePhoto();
+  forms::Application app(argc, argv);
+  Form1 form(std::move(photo));
   form.Show();
   return app.Run();
 }

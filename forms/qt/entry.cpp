@@ -2,7 +2,4 @@
 // bring their own.
 #include "forms/application.h"
 
-int main(int argc, char** argv) {
-  forms::Application app(argc, argv);
-  return forms::ProgramMain(app);
-}
+int main(int argc, char** argv) { return forms::ProgramMain(argc, argv); }
