@@ -1,9 +1,7 @@
 // application.cpp: the Qt application object, and JPEG decoding with libjpeg.
 #include <QApplication>
-#include <QFontDatabase>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
-#include <thread>
 
 #include <jpeglib.h>
 
@@ -15,18 +13,10 @@ namespace forms {
 
 struct Application::Impl {
   QApplication app;
-  std::thread readingFonts;
   Impl(int& argc, char** argv) : app(argc, argv) {}
-  ~Impl() {
-    if (readingFonts.joinable()) readingFonts.join();
-  }
 };
 
 Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-  // Reading the list of installed fonts takes several milliseconds; a helper reads it while the
-  // window and its controls are made, before any text is laid out. (The font database is safe to
-  // use from any thread, and waits for the helper when the window first needs it.)
-  impl_->readingFonts = std::thread([] { QFontDatabase::families(); });
   qt::setUpApplicationFonts();
 }
 
