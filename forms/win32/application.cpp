@@ -23,20 +23,31 @@ Application::~Application() = default;
 int Application::Run() {
   MSG msg;
   BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
-    // Tab and Shift+Tab move the focus through the form's controls in tab order; the controls
-    // never see them.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0) {
-      if (auto* form = win32::FormWindow::from(GetAncestor(msg.hwnd, GA_ROOT))) {
-        form->tab(GetKeyState(VK_SHIFT) < 0);
-        continue;
-      }
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) win32::dispatch(msg);
   return got < 0 ? 1 : static_cast<int>(msg.wParam);
+}
+
+void win32::dispatch(const MSG& msg) {
+  // Tab and Shift+Tab move the focus through the form's controls in tab order; the controls
+  // never see them.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_MENU) >= 0) {
+    if (auto* form = FormWindow::from(GetAncestor(msg.hwnd, GA_ROOT))) {
+      form->tab(GetKeyState(VK_SHIFT) < 0);
+      return;
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+bool win32::processPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) return false;
+    dispatch(msg);
+  }
+  return true;
 }
 
 namespace {

@@ -27,6 +27,11 @@ std::wstring widen(const std::string& utf8);
 // The shift state (1 Shift, 2 Ctrl, 4 Alt) while the current key message was made.
 std::int16_t shiftState();
 
+// Handles one message as the application's loop does.
+void dispatch(const MSG& msg);
+// Handles the messages waiting in this thread's queue and returns; false if one was WM_QUIT.
+bool processPendingMessages();
+
 // Window classes of the back end, registered once by the application.
 inline constexpr wchar_t FormClass[] = L"PuzzleForm";
 inline constexpr wchar_t PictureClass[] = L"PuzzlePicture";

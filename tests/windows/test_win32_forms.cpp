@@ -1,0 +1,471 @@
+// test_win32_forms.cpp: the Win32 back end with the real window, driven by real input
+// (SendInput, SetCursorPos) under Wine: message boxes and activation, focus and tab order, key
+// codes and shift state, clicks, painting, timers. A console program: it prints each failed
+// check and ends with status 1 if any failed.
+#include "forms/win32/peers.h"  // windows.h first
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/geometry.h"
+#include "forms/application.h"
+#include "forms/message_box.h"
+#include "window/form1.h"
+
+namespace {
+
+using forms::win32::ChildBase;
+using forms::win32::FormWindow;
+
+int failures = 0;
+
+void check(bool ok, const char* what, int line) {
+  if (ok) return;
+  ++failures;
+  std::printf("FAIL line %d: %s\n", line, what);
+  std::fflush(stdout);
+}
+#define CHECK(condition) check((condition), #condition, __LINE__)
+
+std::string narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+// Handles messages for about `ms` milliseconds.
+void pump(int ms = 60) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    forms::win32::processPendingMessages();
+    Sleep(5);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// Handles messages until `done` holds, for at most `ms` milliseconds.
+bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    forms::win32::processPendingMessages();
+    Sleep(5);
+  }
+  return true;
+}
+
+HWND hwndOf(const forms::Control& control) {
+  return dynamic_cast<const ChildBase&>(control.peer()).hwnd();
+}
+HWND hwndOf(const forms::Form& form) { return static_cast<FormWindow&>(form.peer()).hwnd(); }
+
+// ---- real input
+
+void send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT keyInput(WORD vk, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  if (vk >= VK_PRIOR && vk <= VK_DOWN) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  return input;
+}
+
+// Presses and releases `vk` while holding the modifiers (VK_SHIFT, VK_CONTROL, VK_MENU).
+void press(WORD vk, std::vector<WORD> modifiers = {}) {
+  std::vector<INPUT> inputs;
+  for (WORD m : modifiers) inputs.push_back(keyInput(m, false));
+  inputs.push_back(keyInput(vk, false));
+  inputs.push_back(keyInput(vk, true));
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) inputs.push_back(keyInput(*it, true));
+  send(inputs);
+  pump();
+}
+
+INPUT mouseInput(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+POINT onScreen(HWND hwnd, POINT client) {
+  ClientToScreen(hwnd, &client);
+  return client;
+}
+
+// Left button pressed at `down` and released at `up`, in screen coordinates.
+void drag(POINT down, POINT up) {
+  SetCursorPos(down.x, down.y);
+  pump(20);
+  send({mouseInput(MOUSEEVENTF_LEFTDOWN)});
+  pump(20);
+  SetCursorPos(up.x, up.y);
+  pump(20);
+  send({mouseInput(MOUSEEVENTF_LEFTUP)});
+  pump();
+}
+
+// Both button events queued at once: a press on the menu bar starts the menu's own loop, which
+// must find the release already waiting.
+void click(POINT at) {
+  SetCursorPos(at.x, at.y);
+  pump(20);
+  send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
+  pump();
+}
+
+POINT centreOf(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return onScreen(hwnd, {r.right / 2, r.bottom / 2});
+}
+
+// ---- message boxes, answered with Return as they come up
+
+struct Box {
+  std::string title, text;
+};
+std::vector<Box> boxes;
+std::set<HWND> boxesSeen;
+int holdBoxesMs = 0;  // how long a box stays up before Return closes it
+std::chrono::steady_clock::time_point boxSince;
+
+BOOL CALLBACK findText(HWND child, LPARAM out) {
+  wchar_t name[32], text[512];
+  GetClassNameW(child, name, 32);
+  if (std::wstring_view(name) == L"Static" && !(GetWindowLongW(child, GWL_STYLE) & SS_ICON) &&
+      GetWindowTextW(child, text, 512) > 0) {
+    *reinterpret_cast<std::wstring*>(out) = text;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A thread timer: it also runs inside a message box's own loop, which handles this thread's
+// messages while the box is up.
+void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || !IsWindowVisible(box)) return;
+  if (boxesSeen.insert(box).second) {
+    wchar_t title[256];
+    GetWindowTextW(box, title, 256);
+    std::wstring text;
+    EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&text));
+    boxes.push_back({narrow(title), narrow(text)});
+    boxSince = std::chrono::steady_clock::now();
+  }
+  const auto up = std::chrono::steady_clock::now() - boxSince;
+  if (up < std::chrono::milliseconds(holdBoxesMs)) return;
+  if (up > std::chrono::milliseconds(holdBoxesMs + 3000)) {
+    // Return did not close it: a fault, but the run goes on.
+    CHECK(!"a message box closes with Return");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return;
+  }
+  send({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)});
+}
+
+// ---- the board, as the controls say it stands
+
+int cellOf(const forms::PictureBox& tile) {
+  const int c = static_cast<int>((tile.Left() - board::BoardLeft) / board::TileWidth);
+  const int r = static_cast<int>((tile.Top() - board::BoardTop) / board::TileHeight);
+  return board::Columns * r + c;
+}
+
+int gapCell(const Form1& form) { return cellOf(form.Picture2[board::GapTile]); }
+
+std::vector<int> cells(const Form1& form) {
+  std::vector<int> at;
+  for (int k = 0; k < board::TileCount; ++k) at.push_back(cellOf(form.Picture2[k]));
+  return at;
+}
+
+// Every tile's window stands where its control says.
+bool windowsFollowControls(const Form1& form) {
+  for (int k = 0; k < board::TileCount; ++k) {
+    RECT r;
+    GetWindowRect(hwndOf(form.Picture2[k]), &r);
+    MapWindowPoints(nullptr, hwndOf(form), reinterpret_cast<POINT*>(&r), 2);
+    if (r.left != static_cast<int>(form.Picture2[k].Left()) ||
+        r.top != static_cast<int>(form.Picture2[k].Top()))
+      return false;
+  }
+  return true;
+}
+
+// Where the gap goes for an arrow key: the tile beside it moves in.
+int gapAfter(int gap, WORD vk) {
+  const int r = gap / board::Columns, c = gap % board::Columns;
+  switch (vk) {
+    case VK_DOWN: return r > 0 ? gap - board::Columns : gap;
+    case VK_UP: return r < board::Rows - 1 ? gap + board::Columns : gap;
+    case VK_RIGHT: return c > 0 ? gap - 1 : gap;
+    case VK_LEFT: return c < board::Columns - 1 ? gap + 1 : gap;
+    default: return gap;
+  }
+}
+
+COLORREF screenPixel(HWND hwnd, int x, int y) {
+  HDC dc = GetDC(hwnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
+COLORREF photoPixel(const forms::Image& photo, int x, int y) {
+  const std::uint32_t p = photo.pixel(x, y);  // 0xAARRGGBB
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// ---- the cases
+
+void greetingsAndLayout(Form1& form) {
+  form.Show();
+  CHECK(pumpUntil([] { return boxes.size() >= 2 && !FindWindowW(L"#32770", nullptr); }));
+  pump(200);
+  CHECK(boxes.size() == 2);
+  if (boxes.size() == 2) {
+    CHECK(boxes[0].title == "蒼嶺学舎" && boxes[0].text == "蒼嶺学舎の正面玄関の写真です");
+    CHECK(boxes[1].title == "蒼嶺学舎" &&
+          boxes[1].text == "左の写真をクリックして、右の写真と同じようにしてください");
+  }
+  // The activation comes back to the window, and the focus to the control that had it.
+  CHECK(GetActiveWindow() == hwndOf(form));
+  CHECK(GetFocus() == hwndOf(form.Picture2[0]));
+
+  RECT client;
+  GetClientRect(hwndOf(form), &client);
+  CHECK(client.right == 1135 && client.bottom == 512);
+  wchar_t text[64];
+  GetWindowTextW(hwndOf(form), text, 64);
+  CHECK(narrow(text) == "パズル");
+  GetMenuStringW(GetMenu(hwndOf(form)), 0, text, 64, MF_BYPOSITION);
+  CHECK(narrow(text) == "作成者");
+  GetWindowTextW(hwndOf(form.Command1), text, 64);
+  CHECK(narrow(text) == "シャッフル");
+  CHECK(!IsWindowVisible(hwndOf(form.Picture1)) && !IsWindowVisible(hwndOf(form.Picture2[board::GapTile])));
+  CHECK(windowsFollowControls(form));
+}
+
+void painting(Form1& form) {
+  const forms::Image& photo = *form.Picture3.Picture();
+  // A tile at home shows its part of the photograph one pixel inside its frame.
+  HWND tile = hwndOf(form.Picture2[0]);
+  CHECK(screenPixel(tile, 0, 0) == RGB(0x60, 0x60, 0x60));
+  for (POINT p : {POINT{1, 1}, POINT{60, 40}, POINT{130, 145}})
+    CHECK(screenPixel(tile, p.x, p.y) == photoPixel(photo, p.x - 1, p.y - 1));
+  HWND reference = hwndOf(form.Picture3);
+  for (POINT p : {POINT{1, 1}, POINT{300, 200}, POINT{527, 439}})
+    CHECK(screenPixel(reference, p.x, p.y) == photoPixel(photo, p.x - 1, p.y - 1));
+}
+
+void keys(Form1& form) {
+  struct Case {
+    const char* name;
+    HWND focus;
+    std::vector<WORD> keys;
+  };
+  const Case cases[] = {
+      {"tile", hwndOf(form.Picture2[3]), {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT, VK_LEFT, VK_UP}},
+      {"button", hwndOf(form.Command1), {VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT}},
+      {"window", hwndOf(form), {VK_RIGHT, VK_DOWN, VK_LEFT}},
+      {"reference picture", hwndOf(form.Picture3), {VK_DOWN, VK_UP}},
+  };
+  for (const Case& c : cases) {
+    SetFocus(c.focus);
+    pump(20);
+    for (WORD vk : c.keys) {
+      const int before = gapCell(form);
+      // The reference picture has no key-down handler: keys there move nothing.
+      const int expected = c.focus == hwndOf(form.Picture3) ? before : gapAfter(before, vk);
+      press(vk);
+      if (gapCell(form) != expected) std::printf("  with the focus on the %s\n", c.name);
+      CHECK(gapCell(form) == expected);
+      CHECK(GetFocus() == c.focus);  // arrow keys never move the focus
+    }
+  }
+  CHECK(windowsFollowControls(form));
+}
+
+void tabOrder(Form1& form) {
+  struct Case {
+    HWND from;
+    WORD key;
+    std::vector<WORD> modifiers;
+    int times;
+    HWND to;
+  };
+  HWND tile0 = hwndOf(form.Picture2[0]), tile10 = hwndOf(form.Picture2[10]);
+  HWND button = hwndOf(form.Command1), reference = hwndOf(form.Picture3);
+  const Case cases[] = {
+      {tile0, VK_TAB, {}, 1, hwndOf(form.Picture2[1])},
+      {tile0, VK_TAB, {}, 11, button},          // tile 11 is hidden
+      {tile10, VK_TAB, {}, 2, reference},
+      {reference, VK_TAB, {}, 1, tile0},        // wraps, over the hidden Picture1
+      {tile0, VK_TAB, {VK_SHIFT}, 1, reference},
+      {button, VK_TAB, {VK_SHIFT}, 1, tile10},
+      {hwndOf(form), VK_TAB, {}, 1, tile0},     // from the window itself: the first control
+  };
+  for (const Case& c : cases) {
+    SetFocus(c.from);
+    pump(20);
+    const int gap = gapCell(form);
+    for (int i = 0; i < c.times; ++i) press(c.key, c.modifiers);
+    CHECK(GetFocus() == c.to);
+    CHECK(gapCell(form) == gap);  // Tab reaches no handler
+  }
+}
+
+void buttonAndClicks(Form1& form) {
+  // Space presses the focused button: a new shuffle, the gap tile still hidden.
+  SetFocus(hwndOf(form.Command1));
+  pump(20);
+  const auto before = cells(form);
+  press(VK_SPACE);
+  CHECK(cells(form) != before);
+  CHECK(!IsWindowVisible(hwndOf(form.Picture2[board::GapTile])));
+  CHECK(GetFocus() == hwndOf(form.Command1));
+
+  // A click on a tile in the gap's row slides it into the gap, and takes the focus.
+  for (int round = 0; round < 4; ++round) {
+    const int gap = gapCell(form);
+    const int cell = gap % board::Columns == 0 ? gap + board::Columns - 1 : gap - gap % board::Columns;
+    int tile = -1;
+    for (int k = 0; k < board::GapTile; ++k)
+      if (cellOf(form.Picture2[k]) == cell) tile = k;
+    if (tile < 0) break;
+    click(centreOf(hwndOf(form.Picture2[tile])));
+    CHECK(gapCell(form) == cell);
+    CHECK(GetFocus() == hwndOf(form.Picture2[tile]));
+  }
+  CHECK(windowsFollowControls(form));
+
+  // Pressed on a movable tile and released off it: no click.
+  const int gap = gapCell(form);
+  const int neighbour = gap % board::Columns > 0 ? gap - 1 : gap + 1;
+  for (int k = 0; k < board::GapTile; ++k) {
+    if (cellOf(form.Picture2[k]) != neighbour) continue;
+    POINT from = centreOf(hwndOf(form.Picture2[k]));
+    drag(from, {from.x, from.y - 200});
+    CHECK(gapCell(form) == gap);
+  }
+}
+
+void creditsAndTimers(Form1& form) {
+  // A timer of the window's keeps ticking while the credits box is up.
+  forms::Timer ticker(form, 20);
+  int ticks = 0;
+  ticker.Tick = [&ticks] { ++ticks; };
+  ticker.SetEnabled(true);
+  SetFocus(hwndOf(form.Picture2[2]));
+  pump(20);
+  const auto board = cells(form);
+  holdBoxesMs = 400;
+  RECT item;
+  GetMenuItemRect(hwndOf(form), GetMenu(hwndOf(form)), 0, &item);
+  const std::size_t shown = boxes.size();
+  click({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  pump(200);
+  holdBoxesMs = 0;
+  ticker.SetEnabled(false);
+  CHECK(boxes.size() == shown + 1);  // the credits, and no greeting again
+  if (boxes.size() == shown + 1) CHECK(boxes.back().text == "作成：創作計算部");
+  CHECK(ticks >= 10);
+  CHECK(cells(form) == board);
+  CHECK(GetFocus() == hwndOf(form.Picture2[2]));
+}
+
+// Key codes and shift state as Windows gives them, on a plain form of the back end's.
+void keyCodes() {
+  forms::Form form;
+  form.SetClientSize(300, 200);
+  forms::PictureBox box(form, 10, 10, 100, 100);
+  forms::CommandButton button(form, 150, 10, 100, 30, "OK");
+  std::vector<std::pair<int, int>> got;
+  int clicks = 0;
+  box.KeyDown = [&got](forms::KeyCode& code, std::int16_t shift) { got.emplace_back(code, shift); };
+  form.KeyDown = box.KeyDown;
+  box.Click = [&clicks] { ++clicks; };
+  form.Show();
+  pump(300);
+
+  struct Case {
+    WORD vk;
+    std::vector<WORD> modifiers;
+    std::vector<std::pair<int, int>> events;  // code, shift: modifiers are key-down events too
+  };
+  const Case cases[] = {
+      {VK_LEFT, {}, {{37, 0}}},
+      {'A', {}, {{65, 0}}},
+      {'A', {VK_SHIFT}, {{16, 1}, {65, 1}}},
+      {VK_F5, {VK_CONTROL}, {{17, 2}, {116, 2}}},
+      {'X', {VK_MENU}, {{18, 4}, {88, 4}}},
+      {VK_RETURN, {}, {{13, 0}}},
+      {VK_ESCAPE, {}, {{27, 0}}},
+      {VK_SPACE, {}, {{32, 0}}},
+      {VK_NUMPAD7, {}, {{103, 0}}},
+  };
+  for (HWND focus : {hwndOf(box), hwndOf(form)}) {
+    for (const Case& c : cases) {
+      SetFocus(focus);
+      pump(20);
+      got.clear();
+      press(c.vk, c.modifiers);
+      if (got != c.events) std::printf("  key %u\n", c.vk);
+      CHECK(got == c.events);
+    }
+  }
+
+  // Each press of a double click counts as a click.
+  const POINT at = centreOf(hwndOf(box));
+  SetCursorPos(at.x, at.y);
+  pump(20);
+  send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP),
+        mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
+  pump(200);
+  CHECK(clicks == 2);
+  form.Close();
+  pump(100);
+  CHECK(!form.Visible());
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  char* argv[] = {nullptr};
+  forms::Application app(argc, argv);
+  SetTimer(nullptr, 0, 50, answerBoxes);
+  const std::pair<const char*, void (*)(Form1&)> steps[] = {
+      {"greetings and layout", greetingsAndLayout}, {"painting", painting}, {"keys", keys},
+      {"tab order", tabOrder}, {"button and clicks", buttonAndClicks},
+      {"credits and timers", creditsAndTimers}};
+  {
+    Form1 form;
+    for (const auto& [name, step] : steps) {
+      const int before = failures;
+      step(form);
+      std::printf("%s: %s\n", name, failures == before ? "ok" : "FAILED");
+      std::fflush(stdout);
+    }
+  }
+  const int before = failures;
+  keyCodes();
+  std::printf("key codes, shift state, double click: %s\n", failures == before ? "ok" : "FAILED");
+  std::printf(failures ? "%d checks failed\n" : "all checks passed\n", failures);
+  return failures ? 1 : 0;
+}
