@@ -15,7 +15,6 @@ struct Application::Impl {};
 Application::Application(int&, char**) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  win32::registerWindowClasses();
 }
 
 Application::~Application() = default;

@@ -111,15 +111,18 @@ void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& pngs
   const int wanted[2] = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXICON)};
   for (int which = 0; which < 2; ++which) {
     const std::span<const unsigned char>* best = nullptr;
+    int bestWidth = 0;
     for (const auto& png : pngs) {
       const int w = pngDimension(png, 16);
-      if (w > 0 && (!best || std::abs(w - wanted[which]) < std::abs(pngDimension(*best, 16) - wanted[which])))
+      if (w > 0 && (!best || std::abs(w - wanted[which]) < std::abs(bestWidth - wanted[which]))) {
         best = &png;
+        bestWidth = w;
+      }
     }
     if (!best) continue;
     HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(best->data()), static_cast<DWORD>(best->size()),
-                                          TRUE, 0x00030000, pngDimension(*best, 16),
-                                          pngDimension(*best, 20), LR_DEFAULTCOLOR);
+                                          TRUE, 0x00030000, bestWidth, pngDimension(*best, 20),
+                                          LR_DEFAULTCOLOR);
     if (!icon) continue;
     SendMessageW(hwnd_, WM_SETICON, which == 0 ? ICON_SMALL : ICON_BIG, reinterpret_cast<LPARAM>(icon));
     if (icons_[which]) DestroyIcon(icons_[which]);
