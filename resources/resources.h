@@ -12,4 +12,8 @@ std::span<const unsigned char> PhotoJpeg();
 std::span<const unsigned char> WindowIcon16Png();
 std::span<const unsigned char> WindowIcon32Png();
 
+// The program's own Japanese font (OpenType), holding the characters of its texts; empty where
+// the platform always has them (Windows).
+std::span<const unsigned char> TextFont();
+
 }  // namespace resources

@@ -1,15 +1,18 @@
 # packages.sh: installs the Debian packages the project needs, only those that are missing.
 # Sourced by play.sh and test.sh.
 
-# Needed to build the game and to show its Japanese text.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev fonts-noto-cjk)
+# Needed to build the game. It brings its own font for its Japanese text.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev)
 # Needed to play on a machine with no display: a private X server served over VNC on localhost.
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
-# Needed by the test suite beyond the build.
-TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil)
+# Needed by the test suite beyond the build; the fonts make the machines the texts are tried on.
+TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil fonts-dejavu-core
+               fonts-noto-cjk)
 # Needed to build the Windows .exe and to try it under Wine: the cross compiler, Wine, the fonts
-# Wine draws its captions with, and the locale definitions a Japanese locale is built from.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 fonts-wine locales)
+# Wine draws its captions with, a Japanese font as Windows has, and the locale definitions a
+# Japanese locale is built from.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 fonts-wine
+                  fonts-noto-cjk locales)
 
 ensure_packages() {
   local missing=() p

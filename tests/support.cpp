@@ -108,8 +108,8 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       shown_.push_back({box->windowTitle(), box->text(), box->icon()});
-      if (whileOpen_) {
-        auto action = std::move(whileOpen_);
+      if (whileOpen_ || eachBox_) {
+        auto action = whileOpen_ ? std::move(whileOpen_) : eachBox_;
         whileOpen_ = nullptr;
         QTimer::singleShot(0, box, [box, action] {
           action(box);

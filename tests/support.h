@@ -102,6 +102,8 @@ class MessageBoxes : public QObject {
   // Runs `whileOpen` once the next box is up (it may send events that the box must block),
   // then closes that box with OK.
   void onNextBox(std::function<void(QMessageBox*)> whileOpen) { whileOpen_ = std::move(whileOpen); }
+  // The same for every box from now on, after the one onNextBox may have claimed.
+  void onEachBox(std::function<void(QMessageBox*)> whileOpen) { eachBox_ = std::move(whileOpen); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +112,7 @@ class MessageBoxes : public QObject {
   bool autoClose_;
   std::vector<Shown> shown_;
   std::function<void(QMessageBox*)> whileOpen_;
+  std::function<void(QMessageBox*)> eachBox_;
 };
 
 // Drops the offscreen platform's notices that it cannot raise windows or pass on size hints,

@@ -1,6 +1,5 @@
 // test_window.cpp: the window as the player first sees it: design, layout, painting, focus.
 #include <QApplication>
-#include <QFontInfo>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -183,14 +182,6 @@ class WindowTest : public QObject {
         QCOMPARE(e.Color, colours[(15 * g + m - 1) % 3]);
       }
     }
-  }
-
-  // Japanese text must come out in a font with Japanese glyph forms, whatever the locale.
-  void japaneseFont() {
-    Game game;
-    const QFontInfo info(forms::qt::widgetOf(game.form.Command1)->font());
-    QVERIFY2(info.family().contains(QStringLiteral("JP")) || info.family().startsWith(QStringLiteral("IPA")),
-             qPrintable(info.family()));
   }
 };
 

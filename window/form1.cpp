@@ -5,6 +5,7 @@
 
 #include "board/geometry.h"
 #include "forms/backend.h"
+#include "forms/fonts.h"
 #include "resources/resources.h"
 
 namespace {
@@ -32,6 +33,8 @@ Form1::Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto)
       Picture3(*this, 552, 16, 529, 441),
       Timer1(*this, 20),
       Maker(*this, "作成者") {
+  // The texts below and the messages draw even where no Japanese font is installed.
+  forms::AddFallbackFont(resources::TextFont());
   SetCaption("パズル");
   SetClientSize(1135, 512);
   SetBackColor(WindowBackColor);

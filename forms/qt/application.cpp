@@ -16,9 +16,7 @@ struct Application::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-  qt::setUpApplicationFonts();
-}
+Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
 
 Application::~Application() = default;
 

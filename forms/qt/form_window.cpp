@@ -1,6 +1,5 @@
 // form_window.cpp: a form's top-level window on Qt.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
@@ -21,22 +20,6 @@ std::vector<FormWindow*>& shownWindows() {  // most recently shown last
 }
 }  // namespace
 
-void setUpApplicationFonts() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // Japanese families first, so that kanji take their Japanese forms rather than the Chinese
-  // ones a CJK font would pick under another locale; the default family follows for anything
-  // they lack.
-  QFont font = QApplication::font();
-  QStringList families = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic"),
-                          QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic"),
-                          QStringLiteral("TakaoGothic"), QStringLiteral("VL Gothic")};
-  families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
-  font.setFamilies(families);
-  QApplication::setFont(font);
-}
-
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setFocusPolicy(Qt::NoFocus);
@@ -47,7 +30,6 @@ FormWindow::FormWindow(Form& form)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       form_(form),
       client_(new ClientArea(this)) {
-  setUpApplicationFonts();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -22,10 +22,6 @@ inline QColor toQColor(Color c) {
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-// Picks fonts with Japanese glyph forms for the whole program, whatever the locale. Runs once,
-// when the first form is made.
-void setUpApplicationFonts();
-
 // The form's client area: the parent of every control, with the form's background colour.
 class ClientArea : public QWidget {
  public:

@@ -7,6 +7,7 @@
 
 #include "forms/application.h"
 #include "forms/backend.h"
+#include "forms/fonts.h"
 
 namespace forms {
 
@@ -18,6 +19,10 @@ Application::Application(int&, char**) {
 }
 
 Application::~Application() = default;
+
+// Windows draws the program's texts itself, in its controls, menus and message boxes, with the
+// system's fonts and the Japanese fonts it links them to: nothing to add.
+void AddFallbackFont(std::span<const unsigned char>) {}
 
 int Application::Run() {
   MSG msg;

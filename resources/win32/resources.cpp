@@ -20,5 +20,7 @@ std::span<const unsigned char> load(int id) {
 std::span<const unsigned char> PhotoJpeg() { return load(IDR_PHOTO); }
 std::span<const unsigned char> WindowIcon16Png() { return load(IDR_ICON16_PNG); }
 std::span<const unsigned char> WindowIcon32Png() { return load(IDR_ICON32_PNG); }
+// Windows has Japanese fonts of its own and draws every text of the program with them.
+std::span<const unsigned char> TextFont() { return {}; }
 
 }  // namespace resources

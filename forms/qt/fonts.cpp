@@ -1,0 +1,36 @@
+// fonts.cpp: the program's own fonts on Qt, behind the desktop's font.
+#include <QApplication>
+#include <QByteArray>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <set>
+
+#include "forms/fonts.h"
+
+namespace forms {
+
+void AddFallbackFont(std::span<const unsigned char> openType) {
+  static std::set<const unsigned char*> added;  // each font once, however many forms ask
+  if (openType.empty() || !added.insert(openType.data()).second) return;
+  QFont font = QApplication::font();
+  // First the family the desktop's font really resolves to, found before the new font joins
+  // the database: a generic name such as "Sans Serif" is no family of its own, and Qt would
+  // pass over it to the next family on the list.
+  QStringList families;
+  if (const QString resolved = QFontInfo(font).family(); QFontDatabase::hasFamily(resolved))
+    families << resolved;  // none where the machine has no font at all
+  families += font.families().isEmpty() ? QStringList{font.family()} : font.families();
+  // Not copied: the font database keeps this view of the program's own bytes.
+  const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+      reinterpret_cast<const char*>(openType.data()), static_cast<qsizetype>(openType.size())));
+  if (id < 0) qFatal("The program's own font could not be read.");
+  // Behind the desktop's families: Qt takes each character from the first family that has it.
+  // Setting the application font also replaces any font the desktop set for one kind of
+  // widget, so the menu bar and the message boxes fall back on it too.
+  families += QFontDatabase::applicationFontFamilies(id);
+  families.removeDuplicates();
+  font.setFamilies(families);
+  QApplication::setFont(font);
+}
+
+}  // namespace forms
