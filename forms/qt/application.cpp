@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -11,12 +14,71 @@
 
 namespace forms {
 
+namespace {
+
+// While Qt opens the display, its messages are held back. If no display can be opened, Qt would
+// abort with a core dump and advice about reinstalling; the program says instead, in one line,
+// what is missing, and ends with status 1. Otherwise the messages go out as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+std::string programName = "puzzle";
+
+void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, QByteArray(context.category), text});
+    return;
+  }
+  // What Qt said first about the platform is the reason; its closing advice is not.
+  QString reason = text.section('\n', 0, 0);
+  for (const HeldMessage& m : heldMessages)
+    if (m.category.startsWith("qt.qpa")) {
+      reason = m.text;
+      break;
+    }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    reason = QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
+  std::fprintf(stderr,
+               "%s: no display to open a window on (%s). Start it in a desktop session; on a machine "
+               "without one, ./play.sh in the game's source folder serves it over VNC.\n",
+               programName.c_str(), qPrintable(reason));
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void replayHeldMessages() {
+  for (const HeldMessage& m : heldMessages)
+    previousHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
+  heldMessages.clear();
+}
+
+}  // namespace
+
 struct Application::Impl {
+  // The program takes no command line: Qt is given the program's name alone (its environment
+  // variables, DISPLAY and QT_QPA_PLATFORM among them, still apply).
+  std::string name;
+  int argc = 1;
+  char* argv[2] = {name.data(), nullptr};
   QApplication app;
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+  explicit Impl(std::string program) : name(std::move(program)), app(argc, argv) {}
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+Application::Application(int& argc, char** argv) {
+  if (argc > 0 && argv[0] && *argv[0]) {
+    programName = argv[0];
+    programName.erase(0, programName.find_last_of('/') + 1);
+  }
+  previousHandler = qInstallMessageHandler(holdWhileStarting);
+  impl_ = std::make_unique<Impl>(programName);
+  qInstallMessageHandler(previousHandler);
+  replayHeldMessages();
+}
 
 Application::~Application() = default;
 
