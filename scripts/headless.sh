@@ -29,6 +29,7 @@ fail() { echo "headless.sh: $*" >&2; exit 1; }
 # holds for any display number (family "wild", no number), since the server picks its own
 # number; printf is the shell's own, so the cookie is no process's argument.
 export XAUTHORITY="$work/xauthority"
+: >"$XAUTHORITY"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' "$cookie" |
   xauth -q -f "$XAUTHORITY" nmerge -
