@@ -94,14 +94,19 @@ class PlayTest : public QObject {
     QCOMPARE(boxes.count(), solved ? keyEvents : 0);
   }
 
+  // Each key undoes the one before it: the board goes one move away and back, twice.
   void downThenUpRestores() {
     Game game;
-    support::setBoard(game.form, gapAt(6));
+    const QString start = gapAt(6);
+    support::setBoard(game.form, start);
     support::pressKey(game.form, Qt::Key_Down);
+    QCOMPARE(support::boardPicture(game.form), swapCells(start, 6, 2));
     support::pressKey(game.form, Qt::Key_Up);
+    QCOMPARE(support::boardPicture(game.form), start);
     support::pressKey(game.form, Qt::Key_Right);
+    QCOMPARE(support::boardPicture(game.form), swapCells(start, 6, 5));
     support::pressKey(game.form, Qt::Key_Left);
-    QCOMPARE(support::boardPicture(game.form), gapAt(6));
+    QCOMPARE(support::boardPicture(game.form), start);
   }
 
   // A held key repeats, and every repeat moves, until the gap reaches the edge.

@@ -5,6 +5,7 @@
 // count of congratulations. It shares no code with the program apart from the random source's
 // generator, which it runs in step with the program's to replay shuffles.
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <array>
 #include <chrono>
@@ -106,6 +107,48 @@ class RandomPlayTest : public QObject {
     QWindow* window = forms::qt::windowOf(form)->windowHandle();
     QWidget* top = forms::qt::windowOf(form);
 
+    // While about half the congratulations are up, a few more events arrive at the window: keys,
+    // clicks on tiles, on the Shuffle button and on the menu. The box is modal, so none of them
+    // may move a tile, show or hide one, or open another box.
+    int whileOpen = 0;
+    QString openFault;
+    boxes.onEachBox([&](QMessageBox*) {
+      std::vector<std::pair<float, float>> before;
+      for (int k = 0; k < 12; ++k) before.emplace_back(form.Picture2[k].Left(), form.Picture2[k].Top());
+      const bool elevenShown = form.Picture2[11].Visible();
+      const int shown = boxes.count();
+      const int extra = std::uniform_int_distribution<int>(-2, 3)(pick);  // none at half of them
+      for (int e = 0; e < extra; ++e, ++whileOpen) {
+        switch (std::uniform_int_distribution<int>(0, 5)(pick)) {
+          case 0: QTest::keyClick(window, Qt::Key_Down); break;
+          case 1: QTest::keyClick(window, Qt::Key_Left); break;
+          case 2: QTest::keyClick(window, Qt::Key_A); break;
+          case 3: {
+            const auto& tile = form.Picture2[std::uniform_int_distribution<int>(0, 11)(pick)];
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              support::clientToWindow(form, forms::qt::widgetOf(tile)->geometry().center()));
+            break;
+          }
+          case 4:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              support::clientToWindow(form, forms::qt::widgetOf(form.Command1)->geometry().center()));
+            break;
+          default: {
+            QMenuBar* menu = forms::qt::menuBarOf(form);
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              menu->mapTo(top, menu->actionGeometry(menu->actions().first()).center()));
+          }
+        }
+      }
+      for (int k = 0; k < 12 && openFault.isEmpty(); ++k)
+        if (before[static_cast<std::size_t>(k)] != std::pair(form.Picture2[k].Left(), form.Picture2[k].Top()))
+          openFault = QStringLiteral("tile %1 moved while box %2 was up").arg(k).arg(shown);
+      if (openFault.isEmpty() && form.Picture2[11].Visible() != elevenShown)
+        openFault = QStringLiteral("tile 11 shown or hidden while box %1 was up").arg(shown);
+      if (openFault.isEmpty() && boxes.count() != shown)
+        openFault = QStringLiteral("another box opened while box %1 was up").arg(shown);
+    });
+
     Model model;
     for (int i = 0; i < 45; ++i) modelRandom.next();  // the sparks' colours, drawn at load
     model.shuffle(modelRandom);
@@ -182,6 +225,8 @@ class RandomPlayTest : public QObject {
         model.elevenShown = false;
       }
 
+      if (!openFault.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): %4").arg(seed).arg(n).arg(what).arg(openFault)));
       for (int tile = 0; tile < 12; ++tile) {
         const int cell = model.cellOf(tile);
         const auto& t = form.Picture2[tile];
@@ -199,8 +244,10 @@ class RandomPlayTest : public QObject {
       if (n % 1000 == 0) QCoreApplication::processEvents();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    qInfo("%d random events, seed %u: %d congratulations, %.1f s", events, seed, model.congratulations, seconds);
+    qInfo("%d random events, seed %u: %d congratulations, %d events while one was up, %.1f s", events,
+          seed, model.congratulations, whileOpen, seconds);
     QVERIFY(model.congratulations > 0);
+    QVERIFY(whileOpen > 0);
     for (const auto& shown : boxes.shown()) QCOMPARE(shown.text, QStringLiteral("すごいですね！　完成しました"));
   }
 };
