@@ -222,6 +222,16 @@ class FormsTest : public QObject {
     QCOMPARE(buttons, 1);
   }
 
+  // Each seeding from the clock starts a sequence of its own, never the unseeded one.
+  void clockSeeding() {
+    forms::SeededRandom unseeded, first, second;
+    first.seedFromClock();
+    second.seedFromClock();
+    QVERIFY(first.state() != unseeded.state());
+    QVERIFY(second.state() != first.state());
+    QVERIFY(first.next() != second.next());
+  }
+
   // Every number is below 1 and a whole multiple of 2^-24.
   void randomNumbers() {
     forms::SeededRandom random(99);

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "board/geometry.h"
@@ -158,6 +159,25 @@ class WindowTest : public QObject {
     const QImage shown = support::grab(forms::qt::widgetOf(box));
     const QSize inner(529 - 2 * border, 441 - 2 * border);
     QCOMPARE(shown.copy(QRect(QPoint(border, border), inner)), support::photo().copy(QRect(QPoint(0, 0), inner)));
+  }
+
+  // Loading seeds the random source from the clock once, before it draws a number.
+  void loadingSeedsFromClock() {
+    struct Recording : forms::RandomSource {
+      std::vector<char> calls;  // 's' seeded, 'n' a number drawn
+      void seedFromClock() override { calls.push_back('s'); }
+      float next() override {
+        calls.push_back('n');
+        return support::NeverMoves;
+      }
+    } recording;
+    support::RandomOverride useRecording(recording);
+    Form1 form;
+    QVERIFY(recording.calls.empty());  // made, not yet loaded
+    support::showAndGreet(form);
+    QVERIFY(!recording.calls.empty());
+    QCOMPARE(recording.calls.front(), 's');
+    QCOMPARE(std::count(recording.calls.begin(), recording.calls.end(), 's'), 1);
   }
 
   // The particle table of the celebration, as loading fills it: colours follow the random

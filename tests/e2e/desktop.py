@@ -133,7 +133,14 @@ class Desktop:
         self.xdotool("key", "--delay", "20", *names)
 
     def click(self, x, y):
-        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        # No --sync: it waits 15 s when the pointer already stands there. The move and the click
+        # go to the server in this order all the same.
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def give_focus(self, window):
+        """Gives the X input focus to `window` itself, as a click on it would, even while
+        another window (a message box) has it."""
+        self.xdotool("windowfocus", "--sync", window, check=False)
 
 
 def photo(path):
@@ -211,6 +218,22 @@ class Screen:
             else:
                 raise AssertionError(f"cell {cell} shows no tile (best {tile} at {best:.1f})")
         return board
+
+    def repainted(self):
+        """Covers the board for a moment with a magenta window of the X server's own (xrefresh):
+        the game must draw the board again, and until it does, magenta stays where it drew. Returns
+        once no magenta is left, and so once the game has handled every key and click sent before
+        and put what they did on the screen."""
+        left, top = self.to_screen(BOARD_LEFT, BOARD_TOP)
+        width, height = COLUMNS * TILE_W, ROWS * TILE_H
+        subprocess.run(["xrefresh", "-solid", "magenta", "-geometry", f"{width}x{height}+{left}+{top}"],
+                       env=self.desktop.env, check=True)
+
+        def no_magenta():
+            crop = self.desktop.screenshot().crop((left, top, left + width, top + height))
+            return not any(colour == (255, 0, 255) for _, colour in crop.getcolors(width * height))
+
+        wait_for(no_magenta, 5, what="the board to be drawn again")
 
     def reference_is_photo(self, shot=None):
         shot = shot or self.desktop.screenshot()

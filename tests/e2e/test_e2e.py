@@ -3,12 +3,19 @@ screen, the keyboard and the mouse, as a player would. With --wine, PROGRAM is t
 run under Wine."""
 import contextlib
 import random
+import subprocess
 import sys
 import tempfile
 import time
 
 import desktop as d
 from wine import Wine
+
+
+def in_line_with(gap):
+    """The cells in the gap's row and column, nearest first."""
+    cells = [c for c in range(12) if c != gap and (c // 4 == gap // 4 or c % 4 == gap % 4)]
+    return sorted(cells, key=lambda c: abs(c // 4 - gap // 4) + abs(c % 4 - gap % 4))
 
 
 def main(program, photo_path, under_wine=False):
@@ -23,9 +30,11 @@ def main(program, photo_path, under_wine=False):
             started = time.monotonic()
             wine.prepare()
             print(f"wine prefix ready in {time.monotonic() - started:.1f} s", flush=True)
-            game = wine.start(program, stderr=errors)
-        else:
-            game = desk.start([program], stderr=errors)
+
+        def start(stderr):
+            return wine.start(program, stderr=stderr) if under_wine else desk.start([program], stderr=stderr)
+
+        game = start(errors)
 
         def boxes():
             return desk.windows(d.BOX_TITLE)
@@ -41,7 +50,7 @@ def main(program, photo_path, under_wine=False):
         assert (screen.client_width, screen.client_height) == (1135, 512), \
             f"client area {screen.client_width} x {screen.client_height}"
         assert {(16, 16), (32, 32)} <= desk.icon_sizes(window), desk.icon_sizes(window)
-        behind = screen.read_board(covered_ok=True)
+        behind = first_board = screen.read_board(covered_ok=True)
         seen = [t for t in behind if t not in ("?", None)]
         assert len(seen) >= 6 and len(set(seen)) == len(seen), behind
         assert any(t not in ("?", None) and t != cell for cell, t in enumerate(behind)), \
@@ -49,9 +58,18 @@ def main(program, photo_path, under_wine=False):
         print("window, caption, icons, client size and scrambled board behind the first greeting: ok",
               flush=True)
 
-        # The greeting blocks the board.
-        desk.click(*screen.cell_centre(behind.index(None) ^ 1 if None in behind else 0))
-        assert screen.read_board(covered_ok=True) == behind, "a click went past the greeting"
+        # The greeting blocks the board: a click on a tile in line with the gap moves nothing.
+        # Where the gap stands behind the box, each cell it may be in gets such a click.
+        clicked = []
+        for gap in ([behind.index(None)] if None in behind else
+                    [c for c, t in enumerate(behind) if t == "?"]):
+            in_line = [c for c in in_line_with(gap) if behind[c] not in ("?", None)]
+            if in_line and in_line[0] not in clicked:
+                clicked.append(in_line[0])
+                desk.click(*screen.cell_centre(in_line[0]))
+                screen.repainted()
+                assert screen.read_board(covered_ok=True) == behind, \
+                    f"a click on cell {in_line[0]} went past the greeting"
         desk.key("Return", focus=first_box)
         second_box = d.wait_for(lambda: boxes() and boxes()[0] != first_box and boxes()[0], 5,
                                 what="the second greeting")
@@ -62,7 +80,9 @@ def main(program, photo_path, under_wine=False):
         board = screen.read_board()
         assert board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11)), board
         assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
-        print("two greetings, closed with Return: ok", flush=True)
+        assert any(c in in_line_with(d.gap_of(board)) for c in clicked), \
+            f"no click while the greeting was up was in line with the gap: {clicked}, {board}"
+        print("two greetings, closed with Return, clicks meanwhile blocked: ok", flush=True)
 
         # Keys move as the rules say.
         for key in ["Down", "Right", "Up", "Left", "Left", "Down", "a", "Up"]:
@@ -108,10 +128,14 @@ def main(program, photo_path, under_wine=False):
             desk.key(*keys[chunk:chunk + 20], focus=window)
         d.wait_for(boxes, 10, what="the congratulation")
         d.wait_for(lambda: not screen.reference_is_photo(), 3, what="fireworks behind the box")
-        # The box blocks the board: keys and clicks meanwhile change nothing.
-        desk.key("Down", "Right", focus=window)
-        desk.click(*screen.cell_centre(7))
-        desk.click(*screen.cell_centre(10))
+        # The box blocks the board: keys given to the game window itself, and clicks on tiles in
+        # line with the gap, change nothing once the game has handled them.
+        behind = screen.read_board(covered_ok=True)
+        desk.give_focus(window)
+        desk.key("Down", "Right")
+        for cell in [c for c in in_line_with(11) if behind[c] != "?"][:2]:
+            desk.click(*screen.cell_centre(cell))
+        screen.repainted()
         assert boxes(), "the congratulation closed by itself"
         behind = screen.read_board(covered_ok=True)
         assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
@@ -165,7 +189,26 @@ def main(program, photo_path, under_wine=False):
         status = game.wait(10)
         errors.seek(0)
         assert status == 0, f"exit status {status}; the program said:\n{errors.read()[-4000:]}"
+        d.wait_for(lambda: not desk.windows(d.TITLE), 10, what="the window to go")
         print("closed, exit status 0: ok", flush=True)
+
+        # Every start scrambles the board afresh, from the clock: two more starts, each with a
+        # board of its own behind the first greeting.
+        boards = [first_board]
+        for _ in range(2):
+            again = start(subprocess.DEVNULL)
+            window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 15, what="the game window")
+            d.wait_for(boxes, 10, what="the first greeting")
+            boards.append(d.Screen(desk, window, photo).read_board(covered_ok=True))
+            again.kill()
+            again.wait(10)
+            if under_wine:
+                wine.stop()
+            d.wait_for(lambda: not desk.windows(d.TITLE), 10, what="the window to go")
+        seen = [c for c in range(12) if all(b[c] != "?" for b in boards)]
+        shown = [tuple(b[c] for c in seen) for b in boards]
+        assert len(seen) >= 6 and len(set(shown)) == 3, f"three starts, boards {boards}"
+        print("three starts, three different boards: ok", flush=True)
 
 
 if __name__ == "__main__":
