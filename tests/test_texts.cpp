@@ -8,6 +8,7 @@
 //   japanese  a Japanese font only, standing for a Japanese desktop
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QMenuBar>
@@ -31,7 +32,7 @@ struct Text {
 
 // Which font draws each character of `text`, and whether it has a glyph for it. Lays the text
 // out as a widget's drawing does, with the same font and its fallbacks.
-QStringList problems(const Text& t, const QString& fonts) {
+QStringList problems(const Text& t, const QRawFont& desktop) {
   QStringList found;
   QString text = t.text;
   text.remove('&');  // a mnemonic marker, not drawn
@@ -54,15 +55,15 @@ QStringList problems(const Text& t, const QString& fonts) {
         found << QStringLiteral("%1: '%2' is a missing-glyph box").arg(t.where, ch);
         continue;
       }
+      // The program's own font stands behind the desktop's: it draws exactly what the desktop's
+      // font lacks, before any other font of the machine. Japanese characters come in a
+      // Japanese face either way.
       const QString family = raw.familyName();
-      const bool ascii = ch.unicode() < 0x80;
-      // The program's own font stands behind the desktop's: it draws only what the desktop's
-      // fonts lack, and Japanese characters always come in a Japanese face.
-      if (fonts == "latin" && ascii && family == OwnFont)
+      if (desktop.supportsCharacter(ch) && family == OwnFont)
         found << QStringLiteral("%1: '%2' drawn with %3, not the desktop's font").arg(t.where, ch, family);
-      if (fonts == "japanese" && family == OwnFont)
-        found << QStringLiteral("%1: '%2' drawn with %3, not the desktop's Japanese font").arg(t.where, ch, family);
-      if (!ascii && family != OwnFont && !family.contains(QStringLiteral("JP")))
+      if (!desktop.supportsCharacter(ch) && family != OwnFont)
+        found << QStringLiteral("%1: '%2' drawn with %3, not the program's own").arg(t.where, ch, family);
+      if (ch.unicode() >= 0x80 && family != OwnFont && !family.contains(QStringLiteral("JP")))
         found << QStringLiteral("%1: '%2' drawn with %3, not a Japanese face").arg(t.where, ch, family);
     }
   }
@@ -101,13 +102,13 @@ class TextsTest : public QObject {
     support::RandomOverride useRandom(random);
     Form1 form;
     form.Show();
-    QTRY_COMPARE(boxes.count(), 2);  // the greetings
-
+    // The window's own texts in the fonts they are first drawn in, before the event loop runs.
     const QWidget* button = forms::qt::widgetOf(form.Command1);
     texts.push_back({QStringLiteral("Shuffle button"), static_cast<const QPushButton*>(button)->text(),
                      button->font()});
     QMenuBar* menu = forms::qt::menuBarOf(form);
     texts.push_back({QStringLiteral("menu item"), menu->actions().first()->text(), menu->font()});
+    QTRY_COMPARE(boxes.count(), 2);  // the greetings
     QTest::mouseClick(forms::qt::windowOf(form)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       menu->mapTo(forms::qt::windowOf(form), menu->actionGeometry(menu->actions().first()).center()));
     QCOMPARE(boxes.count(), 3);  // the credits
@@ -116,10 +117,14 @@ class TextsTest : public QObject {
     QCOMPARE(boxes.count(), 4);  // the congratulation
 
     QCOMPARE(texts.size(), std::size_t{10});
+    // The desktop's own font, as the machine resolves it: invalid where it has no font at all.
+    const QRawFont desktop = installed.size() > 3
+        ? QRawFont::fromFont(QFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()))
+        : QRawFont();
     QStringList found;
     for (const Text& t : texts) {
       QVERIFY2(!t.text.isEmpty(), qPrintable(t.where));
-      found << problems(t, fonts);
+      found << problems(t, desktop);
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
   }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QWidget>
 #include <set>
 
 #include "forms/fonts.h"
@@ -18,8 +19,9 @@ void AddFallbackFont(std::span<const unsigned char> openType) {
   // pass over it to the next family on the list.
   QStringList families;
   if (const QString resolved = QFontInfo(font).family(); QFontDatabase::hasFamily(resolved))
-    families << resolved;  // none where the machine has no font at all
-  families += font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    families << resolved;
+  else  // no font at all on the machine
+    families += font.families().isEmpty() ? QStringList{font.family()} : font.families();
   // Not copied: the font database keeps this view of the program's own bytes.
   const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
       reinterpret_cast<const char*>(openType.data()), static_cast<qsizetype>(openType.size())));
@@ -31,6 +33,10 @@ void AddFallbackFont(std::span<const unsigned char> openType) {
   families.removeDuplicates();
   font.setFamilies(families);
   QApplication::setFont(font);
+  // Before the event loop runs, Qt tells no widget that the application's font changed: a
+  // window made already would keep the old font, and hand it to the controls made on it.
+  QEvent changed(QEvent::ApplicationFontChange);
+  for (QWidget* widget : QApplication::allWidgets()) QCoreApplication::sendEvent(widget, &changed);
 }
 
 }  // namespace forms
