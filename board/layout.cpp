@@ -8,7 +8,6 @@
 void Form1::Form_Load() {
   forms::Randomize();
   Picture1.SetScaleMode(forms::ScaleMode::Pixel);
-  const forms::Image& photo = *Picture1.Picture();
 
   for (int r = 0; r < board::Rows; ++r) {
     for (int c = 0; c < board::Columns; ++c) {
@@ -19,7 +18,7 @@ void Form1::Form_Load() {
       tile.SetTop(static_cast<float>(16 + r * Picture2[0].Height()));
       tile.SetLeft(static_cast<float>(10 + c * Picture2[0].Width()));
       tile.SetScaleMode(forms::ScaleMode::Pixel);
-      tile.PaintPicture(photo, 0, 0, board::PaintedWidth, board::PaintedHeight,
+      tile.PaintPicture(Picture1.Picture(), 0, 0, board::PaintedWidth, board::PaintedHeight,
                         static_cast<float>(c * Picture2[0].Width()),
                         static_cast<float>(r * Picture2[0].Height()), board::PaintedWidth,
                         board::PaintedHeight, forms::RasterOp::SourceCopy);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace forms {
@@ -32,6 +35,14 @@ struct Image {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
   }
 };
+
+// Scales `source` to `width` x `height` pixels with a good filter: a screen of another scale
+// shows the program's pictures resampled so. Each back end brings its platform's own.
+using Resampler = std::function<Image(const Image& source, int width, int height)>;
+
+// Decodes a JPEG held in memory into opaque pixels, at most 16384 x 16384. A picture that cannot
+// be decoded is a fault of the build, not of the user: the program stops with a message.
+std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data);
 
 // 0x00BBGGRR -> opaque 0xFFRRGGBB.
 constexpr std::uint32_t toArgb(Color c) {

@@ -1,4 +1,5 @@
-// picture_box.cpp: the picture area's state and its drawing operations.
+// picture_box.cpp: the picture area's state, its drawing operations, and what it shows on a
+// screen of any scale.
 #include "forms/picture_box.h"
 
 #include <algorithm>
@@ -7,6 +8,72 @@
 #include "forms/backend.h"
 
 namespace forms {
+
+namespace {
+
+int whole(double v) { return static_cast<int>(std::lround(v)); }
+
+// Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of `into`, stretching by
+// nearest pixel; what falls outside either image is left alone.
+void copyRect(Image& into, const Image& source, int x0, int y0, int w, int h, int srcX, int srcY,
+              int srcW, int srcH) {
+  if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
+    for (int x = 0; x < w; ++x) {
+      const int fromX = srcX + static_cast<int>(static_cast<long long>(x) * srcW / w);
+      if (!source.contains(fromX, fromY) || !into.contains(x0 + x, y0 + y)) continue;
+      into.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
+    }
+  }
+}
+
+// A pixel belongs to the circle when its centre lies within the radius; the outermost
+// `thickness` of it is the outline.
+void drawCircle(Image& into, float cx, float cy, float r, float thickness, std::uint32_t outline,
+                std::uint32_t inside, bool filled) {
+  if (r <= 0) return;
+  const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
+  const int left = static_cast<int>(std::floor(cx - r)), right = static_cast<int>(std::ceil(cx + r));
+  for (int py = std::max(top, 0); py <= std::min(bottom, into.height - 1); ++py) {
+    for (int px = std::max(left, 0); px <= std::min(right, into.width - 1); ++px) {
+      const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
+      if (d > r) continue;
+      if (d > r - thickness)
+        into.setPixel(px, py, outline);
+      else if (filled)
+        into.setPixel(px, py, inside);
+    }
+  }
+}
+
+// Pictures resampled for a screen scale, kept while their sources live: every tile shows the
+// same photograph, which is resampled once. A few entries only, as a screen has one scale at a
+// time; the oldest goes first.
+std::shared_ptr<const Image> resampled(const std::shared_ptr<const Image>& source, int width,
+                                       int height, const Resampler& resample) {
+  struct Entry {
+    std::weak_ptr<const Image> source;
+    const Image* key;
+    int width, height;
+    std::shared_ptr<const Image> result;
+  };
+  static std::vector<Entry> kept;
+  std::erase_if(kept, [](const Entry& e) { return e.source.expired(); });
+  for (const Entry& e : kept)
+    if (e.key == source.get() && e.width == width && e.height == height) return e.result;
+  Image scaled(width, height);
+  if (resample)
+    scaled = resample(*source, width, height);
+  else  // no filter given: nearest pixel
+    copyRect(scaled, *source, 0, 0, width, height, 0, 0, source->width, source->height);
+  auto result = std::make_shared<const Image>(std::move(scaled));
+  if (kept.size() >= 4) kept.erase(kept.begin());
+  kept.push_back({source, source.get(), width, height, result});
+  return result;
+}
+
+}  // namespace
 
 PictureBox::PictureBox(Form& parent, int left, int top, int width, int height)
     : Control(parent, left, top, width, height) {
@@ -60,52 +127,92 @@ float PictureBox::toPixels(float units) const {
   return scaleMode_ == ScaleMode::Twip ? units / static_cast<float>(TwipsPerPixel) : units;
 }
 
-void PictureBox::PaintPicture(const Image& source, float dx, float dy, float dw, float dh, float sx,
-                              float sy, float sw, float sh, RasterOp /*op: source copy only*/) {
-  auto px = [this](float units) { return static_cast<int>(std::lround(toPixels(units))); };
-  const int x0 = px(dx), y0 = px(dy), w = px(dw), h = px(dh);
-  const int srcX = px(sx), srcY = px(sy), srcW = px(sw), srcH = px(sh);
-  if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
-  Image& drawing = drawingForUse();
-  for (int y = 0; y < h; ++y) {
-    const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
-    for (int x = 0; x < w; ++x) {
-      const int fromX = srcX + static_cast<int>(static_cast<long long>(x) * srcW / w);
-      if (!source.contains(fromX, fromY) || !drawing.contains(x0 + x, y0 + y)) continue;
-      drawing.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
-    }
+void PictureBox::draw(Image& into, const Stroke& s, double scale, const Resampler& resample) {
+  if (!s.source) {
+    const auto k = static_cast<float>(scale);
+    drawCircle(into, s.cx * k, s.cy * k, s.radius * k, std::max(1.0f, std::round(k)), s.outline,
+               s.inside, s.filled);
+    return;
   }
+  if (scale == 1) {
+    copyRect(into, *s.source, s.dx, s.dy, s.dw, s.dh, s.sx, s.sy, s.sw, s.sh);
+    return;
+  }
+  // The source resampled so that the painted rectangle comes out at the screen's scale, then
+  // copied one to one: the photograph is resampled once, not tile by tile.
+  if (s.sw <= 0 || s.sh <= 0) return;
+  const double fx = s.dw * scale / s.sw, fy = s.dh * scale / s.sh;
+  const int x0 = whole(s.dx * scale), y0 = whole(s.dy * scale);
+  const int w = whole((s.dx + s.dw) * scale) - x0, h = whole((s.dy + s.dh) * scale) - y0;
+  const auto source = resampled(s.source, whole(s.source->width * fx), whole(s.source->height * fy), resample);
+  copyRect(into, *source, x0, y0, w, h, whole(s.sx * fx), whole(s.sy * fy), w, h);
+}
+
+void PictureBox::PaintPicture(std::shared_ptr<const Image> source, float dx, float dy, float dw,
+                              float dh, float sx, float sy, float sw, float sh,
+                              RasterOp /*op: source copy only*/) {
+  auto px = [this](float units) { return whole(toPixels(units)); };
+  Stroke stroke{std::move(source), px(dx), px(dy), px(dw), px(dh), px(sx), px(sy), px(sw), px(sh)};
+  if (!stroke.source || stroke.dw <= 0 || stroke.dh <= 0 || stroke.sw <= 0 || stroke.sh <= 0) return;
+  draw(drawingForUse(), stroke, 1, {});
+  strokes_.push_back(std::move(stroke));
   peer().refresh();
 }
 
 void PictureBox::Circle(float x, float y, float radius, Color color) {
-  const float cx = toPixels(x), cy = toPixels(y), r = toPixels(radius);
-  if (r <= 0) return;
-  const std::uint32_t outline = toArgb(color), inside = toArgb(fillColor_);
-  const bool filled = fillStyle_ == FillStyle::Solid;
-  Image& drawing = drawingForUse();
-  const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
-  const int left = static_cast<int>(std::floor(cx - r)), right = static_cast<int>(std::ceil(cx + r));
-  // A pixel belongs to the circle when its centre lies within the radius; the outermost pixel's
-  // width of it is the outline.
-  for (int py = std::max(top, 0); py <= std::min(bottom, drawing.height - 1); ++py) {
-    for (int px = std::max(left, 0); px <= std::min(right, drawing.width - 1); ++px) {
-      const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
-      if (d > r) continue;
-      if (d > r - 1.0f)
-        drawing.setPixel(px, py, outline);
-      else if (filled)
-        drawing.setPixel(px, py, inside);
-    }
-  }
+  Stroke stroke;
+  stroke.cx = toPixels(x);
+  stroke.cy = toPixels(y);
+  stroke.radius = toPixels(radius);
+  if (stroke.radius <= 0) return;
+  stroke.outline = toArgb(color);
+  stroke.inside = toArgb(fillColor_);
+  stroke.filled = fillStyle_ == FillStyle::Solid;
+  draw(drawingForUse(), stroke, 1, {});
+  strokes_.push_back(stroke);
   peer().refresh();
 }
 
 void PictureBox::Cls() {
+  strokes_.clear();
   if (drawingEmpty_) return;
   std::fill(drawing_.pixels.begin(), drawing_.pixels.end(), 0u);
   drawingEmpty_ = true;
   peer().refresh();
+}
+
+Image PictureBox::compose(int width, int height, double scale, const Resampler& resample) const {
+  Image shown(std::max(width, 0), std::max(height, 0), toArgb(backColor_));
+  const int border = borderWidth() == 0 ? 0 : std::max(1, whole(scale * borderWidth()));
+  const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
+  // A layer inside the frame: opaque copies every pixel, otherwise only what was drawn.
+  auto layer = [&](const Image& image, bool opaque) {
+    const int w = std::min(image.width, innerWidth), h = std::min(image.height, innerHeight);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (const std::uint32_t p = image.pixel(x, y); opaque || (p >> 24) != 0)
+          shown.setPixel(x + border, y + border, p | 0xFF000000u);
+  };
+  if (scale == 1) {
+    if (picture_) layer(*picture_, true);
+    layer(drawing_, false);
+  } else {
+    if (picture_)
+      layer(*resampled(picture_, whole(picture_->width * scale), whole(picture_->height * scale), resample), true);
+    if (!strokes_.empty()) {
+      Image drawn(std::max(innerWidth, 0), std::max(innerHeight, 0));
+      for (const Stroke& stroke : strokes_) draw(drawn, stroke, scale, resample);
+      layer(drawn, false);
+    }
+  }
+  if (border > 0) {
+    const std::uint32_t frame = toArgb(FrameColor);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (x < border || y < border || x >= width - border || y >= height - border)
+          shown.setPixel(x, y, frame);
+  }
+  return shown;
 }
 
 }  // namespace forms

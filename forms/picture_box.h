@@ -1,9 +1,11 @@
 // picture_box.h: a picture area: a stored picture shown unscaled from its top-left corner, and a
-// persistent drawing above it that moves with the area and survives hiding and covering.
+// persistent drawing above it that moves with the area and survives hiding and covering. How an
+// area looks on a screen of any scale is composed here, once for every back end.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "forms/control.h"
 #include "forms/image.h"
@@ -21,6 +23,9 @@ enum class FillStyle { Solid = 0, Transparent = 1 };
 
 // Raster operations PaintPicture understands.
 enum class RasterOp : std::uint32_t { SourceCopy = 0xCC0020 };
+
+// The colour of a picture area's single frame.
+inline constexpr Color FrameColor = 0x606060;
 
 class PictureBox : public Control {
  public:
@@ -45,9 +50,10 @@ class PictureBox : public Control {
 
   // Copies the rectangle (sx, sy, sw, sh) of `source` into (dx, dy, dw, dh) of the persistent
   // drawing, all in this area's scale units; unequal sizes stretch by nearest pixel. Pixels that
-  // fall outside the source or the drawing are left alone.
-  void PaintPicture(const Image& source, float dx, float dy, float dw, float dh, float sx, float sy,
-                    float sw, float sh, RasterOp op = RasterOp::SourceCopy);
+  // fall outside the source or the drawing are left alone. The area keeps `source`, to draw it
+  // again at other screen scales.
+  void PaintPicture(std::shared_ptr<const Image> source, float dx, float dy, float dw, float dh,
+                    float sx, float sy, float sw, float sh, RasterOp op = RasterOp::SourceCopy);
 
   Color FillColor() const { return fillColor_; }
   void SetFillColor(Color color) { fillColor_ = color; }
@@ -65,13 +71,33 @@ class PictureBox : public Control {
   // until something is drawn: most areas never draw, and need no buffer.
   const Image& drawing() const { return drawing_; }
 
+  // What the area shows on a screen with `scale` device pixels to each of its pixels, `width` x
+  // `height` device pixels (the back end rounds the area's edges, so that neighbours meet): the
+  // background, the picture from the top-left corner of the drawing area and clipped there, the
+  // persistent drawing where something was drawn, and the frame. At scale 1 every pixel is the
+  // area's own. At other scales the frame is a whole number of device pixels, drawings are drawn
+  // again at that scale, and pictures are resampled from their sources with `resample`, once for
+  // each source and size however many areas show them.
+  Image compose(int width, int height, double scale = 1, const Resampler& resample = {}) const;
+
  private:
+  // What was drawn since the last Cls, in pixels of the drawing area, to draw again at a scale.
+  struct Stroke {
+    std::shared_ptr<const Image> source;  // a picture painted, or none for a circle
+    int dx = 0, dy = 0, dw = 0, dh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
+    float cx = 0, cy = 0, radius = 0;
+    std::uint32_t outline = 0, inside = 0;
+    bool filled = false;
+  };
+
   float toPixels(float units) const;
   void resizeDrawing();
   Image& drawingForUse();  // the drawing, made to the drawing area's size
+  static void draw(Image& into, const Stroke& stroke, double scale, const Resampler& resample);
 
   std::shared_ptr<const Image> picture_;
   Image drawing_;
+  std::vector<Stroke> strokes_;
   ScaleMode scaleMode_ = ScaleMode::Twip;
   BorderStyle borderStyle_ = BorderStyle::None;
   Color backColor_ = 0xF0F0F0;

@@ -36,11 +36,11 @@ struct SmallForm : forms::Form {
   }
 };
 
-forms::Image gradient(int w, int h) {
-  forms::Image image(w, h);
+std::shared_ptr<const forms::Image> gradient(int w, int h) {
+  auto image = std::make_shared<forms::Image>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      image.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 16 | y << 8 | ((x + y) & 0xFF)));
+      image->setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 16 | y << 8 | ((x + y) & 0xFF)));
   return image;
 }
 
@@ -166,7 +166,7 @@ class FormsTest : public QObject {
   // What is painted stays with the area: through hiding, showing and moving.
   void persistentDrawing() {
     SmallForm form;
-    const forms::Image source = gradient(200, 200);
+    const auto source = gradient(200, 200);
     form.left.SetScaleMode(forms::ScaleMode::Pixel);
     form.left.PaintPicture(source, 0, 0, 120, 90, 30, 40, 120, 90);
     form.left.SetVisible(false);
@@ -175,21 +175,91 @@ class FormsTest : public QObject {
     form.left.SetTop(100);
     QCOMPARE(forms::qt::widgetOf(form.left)->pos(), QPoint(160, 100));
     const QImage shown = support::grab(forms::qt::widgetOf(form.left));
-    QCOMPARE(shown.pixel(0, 0), source.pixel(30, 40));
-    QCOMPARE(shown.pixel(99, 79), source.pixel(129, 119));  // clipped to the area, not scaled
+    QCOMPARE(shown.pixel(0, 0), source->pixel(30, 40));
+    QCOMPARE(shown.pixel(99, 79), source->pixel(129, 119));  // clipped to the area, not scaled
   }
 
   // In twips, 15 units make a pixel.
   void paintPictureInTwips() {
     SmallForm form;
-    const forms::Image source = gradient(50, 50);
+    const auto source = gradient(50, 50);
     QCOMPARE(form.right.GetScaleMode(), forms::ScaleMode::Twip);
     form.right.PaintPicture(source, 150, 300, 150, 150, 75, 0, 150, 150);
     const forms::Image& drawn = form.right.drawing();
-    QCOMPARE(drawn.pixel(10, 20), source.pixel(5, 0));
-    QCOMPARE(drawn.pixel(19, 29), source.pixel(14, 9));
+    QCOMPARE(drawn.pixel(10, 20), source->pixel(5, 0));
+    QCOMPARE(drawn.pixel(19, 29), source->pixel(14, 9));
     QCOMPARE(drawn.pixel(9, 20), 0u);   // left of the rectangle: nothing drawn
     QCOMPARE(drawn.pixel(20, 20), 0u);  // right of it
+  }
+
+  // What an area shows on a screen of another scale: the frame a whole number of device pixels
+  // wide, the painted picture resampled from its source once for every area that shows it and
+  // copied one to one from there, the stored picture resampled the same way, and circles drawn
+  // again at the scale.
+  void composeAtScale_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("frame");
+    QTest::newRow("125 %") << 1.25 << 1;
+    QTest::newRow("150 %") << 1.5 << 2;
+    QTest::newRow("200 %") << 2.0 << 2;
+  }
+
+  void composeAtScale() {
+    QFETCH(double, scale);
+    QFETCH(int, frame);
+    SmallForm form;
+    const auto source = gradient(200, 200);
+    for (forms::PictureBox* box : {&form.left, &form.right}) {
+      box->SetBorderStyle(forms::BorderStyle::FixedSingle);
+      box->SetScaleMode(forms::ScaleMode::Pixel);
+    }
+    form.left.PaintPicture(source, 0, 0, 98, 78, 0, 0, 98, 78);
+    form.right.PaintPicture(source, 0, 0, 98, 78, 50, 20, 98, 78);
+    form.right.SetFillStyle(forms::FillStyle::Solid);
+    form.right.SetFillColor(0x00FF00);
+    form.right.Circle(40, 30, 8, 0x0000FF);
+
+    std::vector<QSize> resampled;
+    const forms::Resampler nearest = [&](const forms::Image& from, int w, int h) {
+      resampled.emplace_back(w, h);
+      forms::Image to(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) to.setPixel(x, y, from.pixel(x * from.width / w, y * from.height / h));
+      return to;
+    };
+    auto device = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    const int width = device(100), height = device(80);
+    const forms::Image left = form.left.compose(width, height, scale, nearest);
+    const forms::Image right = form.right.compose(width, height, scale, nearest);
+    QCOMPARE(resampled, (std::vector<QSize>{QSize(device(200), device(200))}));
+    const forms::Image scaled = nearest(*source, device(200), device(200));
+
+    const std::uint32_t frameArgb = forms::toArgb(forms::FrameColor);
+    for (const forms::Image* shown : {&left, &right}) {
+      QCOMPARE(shown->pixel(frame - 1, height / 2), frameArgb);
+      QCOMPARE(shown->pixel(width - frame, height / 2), frameArgb);
+      QCOMPARE(shown->pixel(width / 2, height - frame), frameArgb);
+      QVERIFY(shown->pixel(frame, height / 2 + 13) != frameArgb);
+    }
+    // Device pixels of the drawing area, away from the circle.
+    for (const QPoint p : {QPoint(0, 0), QPoint(37, 21), QPoint(device(97) - 1, device(77) - 1)}) {
+      QCOMPARE(left.pixel(frame + p.x(), frame + p.y()), scaled.pixel(p.x(), p.y()));
+      QCOMPARE(right.pixel(frame + p.x(), frame + p.y()), scaled.pixel(device(50) + p.x(), device(20) + p.y()));
+    }
+    // The circle around (40, 30) of the drawing, radius 8: filled inside, its outline at the
+    // edge, the picture just beyond.
+    const int cx = frame + device(40), cy = frame + device(30), r = device(8);
+    QCOMPARE(right.pixel(cx, cy), forms::toArgb(0x00FF00));
+    QCOMPARE(right.pixel(cx + r - 1, cy), forms::toArgb(0x0000FF));
+    QCOMPARE(right.pixel(cx + r + 1, cy), scaled.pixel(device(50) + cx + r + 1 - frame, device(20) + cy - frame));
+
+    // A stored picture comes resampled from its top-left corner inside the frame.
+    resampled.clear();
+    form.left.SetPicture(source);
+    form.left.Cls();
+    const forms::Image pictured = form.left.compose(width, height, scale, nearest);
+    QCOMPARE(resampled, std::vector<QSize>{});  // the same source at the same size, kept
+    QCOMPARE(pictured.pixel(frame + 30, frame + 20), scaled.pixel(30, 20));
   }
 
   void messageBoxes_data() {

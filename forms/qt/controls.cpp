@@ -13,12 +13,10 @@ namespace {
 FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
 
 // A view of an Image's pixels, without copying them.
-QImage view(const Image& image, QImage::Format format) {
+QImage view(const Image& image) {
   return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                image.width * 4, format);
+                image.width * 4, QImage::Format_RGB32);
 }
-
-const QColor frameColor(96, 96, 96);
 }  // namespace
 
 // ---- picture areas
@@ -33,24 +31,19 @@ void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, 
 void PictureWidget::setVisible(bool visible) { QWidget::setVisible(visible); }
 void PictureWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
 bool PictureWidget::hasFocus() const { return QWidget::hasFocus(); }
-void PictureWidget::refresh() { update(); }
+void PictureWidget::refresh() {
+  stale_ = true;
+  update();
+}
 
+// Qt scales the window for the screen itself: the area is composed at its own pixels, and
+// composed again only when it changed.
 void PictureWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), toQColor(box_.BackColor()));
-  const int border = box_.borderWidth();
-  const QRect inner = rect().adjusted(border, border, -border, -border);
-  painter.setClipRect(inner);
-  // The picture at its natural size from the top-left of the drawing area, clipped; the
-  // persistent drawing above it, where something was drawn.
-  if (const auto& picture = box_.Picture())
-    painter.drawImage(inner.topLeft(), view(*picture, QImage::Format_RGB32));
-  painter.drawImage(inner.topLeft(), view(box_.drawing(), QImage::Format_ARGB32_Premultiplied));
-  if (border > 0) {
-    painter.setClipping(false);
-    painter.setPen(frameColor);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (stale_ || shown_.width != width() || shown_.height != height()) {
+    shown_ = box_.compose(width(), height());
+    stale_ = false;
   }
+  QPainter(this).drawImage(0, 0, view(shown_));
 }
 
 void PictureWidget::keyPressEvent(QKeyEvent* e) {

@@ -71,7 +71,6 @@ class PictureWidget : public QWidget, public ControlPeer {
   bool hasFocus() const override;
   void refresh() override;
 
-  PictureBox& box() const { return box_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -84,6 +83,8 @@ class PictureWidget : public QWidget, public ControlPeer {
 
  private:
   PictureBox& box_;
+  Image shown_;        // the area as composed
+  bool stale_ = true;  // the area changed since
   bool leftPressed_ = false;
 };
 

@@ -13,8 +13,6 @@ namespace {
 
 FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
 
-constexpr std::uint32_t FrameColor = 0xFF606060;  // 0xAARRGGBB
-
 // The font dialogs and message boxes use, for the push buttons' captions.
 HFONT messageFont() {
   static HFONT font = [] {
@@ -72,14 +70,10 @@ PictureWindow::PictureWindow(FormWindow& form, PictureBox& box)
   adopt(hwnd);
 }
 
-PictureWindow::~PictureWindow() {
-  if (bitmap_) DeleteObject(bitmap_);
-}
-
 void PictureWindow::place(int x, int y, int width, int height) {
   placeWindow(x, y, width, height);
-  // A tile that only moves keeps its bitmap; a new size needs a new one.
-  if (width != bitmapWidth_ || height != bitmapHeight_) refresh();
+  // A tile that only moves is drawn as it was; a new size is composed again.
+  if (width != shown_.width || height != shown_.height) refresh();
 }
 
 void PictureWindow::refresh() {
@@ -87,62 +81,26 @@ void PictureWindow::refresh() {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void PictureWindow::compose() {
+void PictureWindow::paint() {
   RECT client;
   GetClientRect(hwnd_, &client);
-  const int width = client.right, height = client.bottom;
-  if (width <= 0 || height <= 0) return;
-  if (!bitmap_ || width != bitmapWidth_ || height != bitmapHeight_) {
-    if (bitmap_) DeleteObject(bitmap_);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, like Image
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_) return;
-    bits_ = static_cast<std::uint32_t*>(bits);
-    bitmapWidth_ = width;
-    bitmapHeight_ = height;
+  if (stale_ || shown_.width != client.right || shown_.height != client.bottom) {
+    shown_ = box_.compose(client.right, client.bottom);
+    stale_ = false;
   }
-  // A 32-bit DIB holds 0x00RRGGBB per pixel, as Image does without its alpha.
-  std::fill(bits_, bits_ + width * height, toArgb(box_.BackColor()));
-  const int border = box_.borderWidth();
-  const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
-  auto layer = [&](const Image& image, bool opaque) {
-    const int w = std::min(image.width, innerWidth), h = std::min(image.height, innerHeight);
-    for (int y = 0; y < h; ++y) {
-      std::uint32_t* row = bits_ + (y + border) * width + border;
-      for (int x = 0; x < w; ++x) {
-        const std::uint32_t p = image.pixel(x, y);
-        if (opaque || (p >> 24) != 0) row[x] = p;
-      }
-    }
-  };
-  if (const auto& picture = box_.Picture()) layer(*picture, true);
-  layer(box_.drawing(), false);
-  if (border > 0) {
-    for (int x = 0; x < width; ++x) bits_[x] = bits_[(height - 1) * width + x] = FrameColor;
-    for (int y = 0; y < height; ++y) bits_[y * width] = bits_[y * width + width - 1] = FrameColor;
-  }
-  stale_ = false;
-}
-
-void PictureWindow::paint() {
-  if (stale_) compose();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
-  if (bitmap_) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap_);
-    const RECT& r = ps.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  }
+  // A 32-bit top-down DIB holds 0x..RRGGBB per pixel, as Image does.
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = shown_.width;
+  info.bmiHeader.biHeight = -shown_.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(shown_.width), static_cast<DWORD>(shown_.height),
+                    0, 0, 0, static_cast<UINT>(shown_.height), shown_.pixels.data(), &info,
+                    DIB_RGB_COLORS);
   EndPaint(hwnd_, &ps);
 }
 
@@ -158,7 +116,7 @@ LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       paint();
       return 0;
     case WM_ERASEBKGND:
-      return 1;  // the bitmap covers every pixel
+      return 1;  // the composed area covers every pixel
     case WM_GETDLGCODE:
       // Arrow keys and characters are the control's own: a dialog manager must not take them
       // to move the focus.

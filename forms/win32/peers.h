@@ -143,7 +143,6 @@ class FormWindow : public FormPeer {
 class PictureWindow : public ChildWindow<ControlPeer> {
  public:
   PictureWindow(FormWindow& form, PictureBox& box);
-  ~PictureWindow() override;
 
   void place(int x, int y, int width, int height) override;
   void refresh() override;
@@ -152,15 +151,11 @@ class PictureWindow : public ChildWindow<ControlPeer> {
 
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-  // Draws the area into its bitmap: background, picture, persistent drawing, frame.
-  void compose();
   void paint();
 
   PictureBox& box_;
-  HBITMAP bitmap_ = nullptr;  // 32-bit top-down DIB section the size of the control
-  std::uint32_t* bits_ = nullptr;
-  int bitmapWidth_ = 0, bitmapHeight_ = 0;
-  bool stale_ = true;
+  Image shown_;        // the area as composed
+  bool stale_ = true;  // the area changed since
   bool leftPressed_ = false;
 };
 
