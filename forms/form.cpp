@@ -10,13 +10,16 @@ namespace forms {
 
 namespace {
 // The form that was last the program's active form; message boxes never become one.
-const Form* activeForm = nullptr;
+Form* activeForm = nullptr;
+// Forms in the order they were last shown, the latest last.
+std::vector<Form*> shownForms;
 }  // namespace
 
 Form::Form() : peer_(backend::createFormPeer(*this)) {}
 
 Form::~Form() {
   if (activeForm == this) activeForm = nullptr;
+  std::erase(shownForms, this);
 }
 
 void Form::SetCaption(std::string caption) {
@@ -50,6 +53,8 @@ void Form::Show() {
     loaded_ = true;
     if (Load) Load();
   }
+  std::erase(shownForms, this);
+  shownForms.push_back(this);
   peer_->show();
   if (!shownOnce_) {
     shownOnce_ = true;
@@ -62,6 +67,13 @@ void Form::Show() {
 void Form::Close() { peer_->close(); }
 
 bool Form::Visible() const { return peer_->isVisible(); }
+
+Form* Form::current() {
+  if (activeForm && activeForm->Visible()) return activeForm;
+  for (auto it = shownForms.rbegin(); it != shownForms.rend(); ++it)
+    if ((*it)->Visible()) return *it;
+  return nullptr;
+}
 
 void Form::fireActivated() {
   if (activeForm == this) return;

@@ -57,7 +57,10 @@ class Form {
   void Show();
   void Close();
   bool Visible() const;
-  bool Loaded() const { return loaded_; }
+
+  // The program's current form, which message boxes belong to: its active form while that is on
+  // screen, else the form shown last that still is; null once no form is on screen.
+  static Form* current();
 
   // Fires once, before the form is first shown.
   std::function<void()> Load;

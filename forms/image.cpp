@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "forms/backend.h"
+
 namespace forms {
 
 Image::Image(int w, int h, std::uint32_t fill)
@@ -16,6 +18,19 @@ void Image::resize(int w, int h, std::uint32_t fill) {
   for (int y = 0; y < ch; ++y)
     for (int x = 0; x < cw; ++x) grown.setPixel(x, y, pixel(x, y));
   *this = std::move(grown);
+}
+
+std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data) {
+  constexpr int Largest = 16384;  // either way: anything larger is not the program's picture
+  auto image = std::make_shared<Image>();
+  const bool decoded = backend::decodeJpeg(data, [&image](int width, int height) -> std::uint32_t* {
+    if (width <= 0 || height <= 0 || width > Largest || height > Largest) return nullptr;
+    *image = Image(width, height);
+    return image->pixels.data();
+  });
+  if (!decoded) backend::fatal("A picture stored in the program could not be decoded.");
+  for (auto& p : image->pixels) p |= 0xFF000000u;  // the decoders leave alpha as it comes
+  return image;
 }
 
 }  // namespace forms

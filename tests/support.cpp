@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "board/geometry.h"
-#include "forms/backend.h"
 #include "forms/qt/widgets.h"
 #include "resources/resources.h"
 

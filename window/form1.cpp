@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "board/geometry.h"
-#include "forms/backend.h"
 #include "forms/fonts.h"
 #include "resources/resources.h"
 

@@ -1,6 +1,8 @@
 // application.cpp: the Qt application object, and JPEG decoding with libjpeg.
 #include <QApplication>
 #include <csetjmp>
+#include <cstdint>
+#include <functional>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "forms/application.h"
 #include "forms/backend.h"
-#include "forms/qt/peers.h"
 
 namespace forms {
 
@@ -97,9 +98,10 @@ struct JpegErrors {
   std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
 }
 
-// Decodes into `image`, made to the picture's size. Plain data only between setjmp and the
-// end, as longjmp requires.
-bool decodeInto(std::span<const unsigned char> data, Image& image) {
+// Plain data only between setjmp and the end, as longjmp requires: what `pixels` makes lives
+// in the caller's frame.
+bool decodeWithLibjpeg(std::span<const unsigned char> data,
+                       const std::function<std::uint32_t*(int, int)>& pixels) {
   jpeg_decompress_struct info;
   JpegErrors errors;
   info.err = jpeg_std_error(&errors.manager);
@@ -113,15 +115,15 @@ bool decodeInto(std::span<const unsigned char> data, Image& image) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_BGRX;  // B, G, R, X in memory: 0x..RRGGBB as a 32-bit word
   jpeg_start_decompress(&info);
-  if (info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 ||
-      info.output_height > 16384 || info.output_components != 4) {
+  std::uint32_t* out = info.output_components == 4
+                           ? pixels(static_cast<int>(info.output_width), static_cast<int>(info.output_height))
+                           : nullptr;
+  if (!out) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  image.resize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   while (info.output_scanline < info.output_height) {
-    auto* row = reinterpret_cast<JSAMPLE*>(
-        &image.pixels[static_cast<std::size_t>(info.output_scanline) * info.output_width]);
+    auto* row = reinterpret_cast<JSAMPLE*>(out + static_cast<std::size_t>(info.output_scanline) * info.output_width);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -131,13 +133,17 @@ bool decodeInto(std::span<const unsigned char> data, Image& image) {
 
 }  // namespace
 
-// Uses libjpeg directly, not Qt's image plugins: it needs no application object, so the program
-// can decode its photograph while Qt starts up.
-std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data) {
-  auto image = std::make_shared<Image>();
-  if (!decodeInto(data, *image)) qFatal("The stored photograph could not be decoded.");
-  for (auto& p : image->pixels) p |= 0xFF000000u;
-  return image;
+namespace backend {
+
+// libjpeg directly, not Qt's image plugins: it needs no application object, so the program can
+// decode its photograph while Qt starts up.
+bool decodeJpeg(std::span<const unsigned char> data,
+                const std::function<std::uint32_t*(int width, int height)>& pixels) {
+  return decodeWithLibjpeg(data, pixels);
 }
+
+void fatal(const char* message) { qFatal("%s", message); }
+
+}  // namespace backend
 
 }  // namespace forms

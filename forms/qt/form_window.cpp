@@ -13,13 +13,6 @@
 
 namespace forms::qt {
 
-namespace {
-std::vector<FormWindow*>& shownWindows() {  // most recently shown last
-  static std::vector<FormWindow*> windows;
-  return windows;
-}
-}  // namespace
-
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setFocusPolicy(Qt::NoFocus);
@@ -36,11 +29,6 @@ FormWindow::FormWindow(Form& form)
   layout->addWidget(client_);
   // The window takes exactly the size of its menu bar and client area, and keeps it.
   layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-FormWindow::~FormWindow() {
-  auto& windows = shownWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }
 
 QMenuBar* FormWindow::menuBar() {
@@ -85,9 +73,6 @@ void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
 
 void FormWindow::show() {
   QWidget::show();
-  auto& windows = shownWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-  windows.push_back(this);
   // Ask for the activation: without a window manager nobody else gives it.
   activateWindow();
   raise();
@@ -96,14 +81,6 @@ void FormWindow::show() {
 void FormWindow::close() { QWidget::close(); }
 
 bool FormWindow::isVisible() const { return QWidget::isVisible(); }
-
-FormWindow* FormWindow::current() {
-  if (auto* active = dynamic_cast<FormWindow*>(QApplication::activeWindow())) return active;
-  auto& windows = shownWindows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if ((*it)->QWidget::isVisible()) return *it;
-  return nullptr;
-}
 
 bool FormWindow::event(QEvent* e) {
   // The form's handler may open message boxes, which run an event loop of their own: let the

@@ -1,34 +1,25 @@
 // message_box.cpp: modal message boxes on Qt.
 #include <QMessageBox>
 
-#include "forms/message_box.h"
-#include "forms/qt/peers.h"
+#include "forms/backend.h"
+#include "forms/qt/widgets.h"
 
-namespace forms {
+namespace forms::backend {
 
-namespace {
-QMessageBox::Icon iconFor(int style) {
-  switch (style & 0x70) {
-    case MsgBoxCritical: return QMessageBox::Critical;
-    case MsgBoxQuestion: return QMessageBox::Question;
-    case MsgBoxExclamation: return QMessageBox::Warning;
-    case MsgBoxInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
-}
-}  // namespace
-
-int MsgBox(const std::string& prompt, int style, const std::string& title) {
-  QWidget* owner = qt::FormWindow::current();
-  QMessageBox box(iconFor(style), QString::fromStdString(title), QString::fromStdString(prompt),
-                  QMessageBox::Ok, owner);
+void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
+                    MessageIcon icon) {
+  static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                                QMessageBox::Question, QMessageBox::Warning,
+                                                QMessageBox::Information};
+  QWidget* window = owner ? qt::windowOf(*owner) : nullptr;
+  QMessageBox box(icons[static_cast<int>(icon)], QString::fromStdString(title),
+                  QString::fromStdString(prompt), QMessageBox::Ok, window);
   box.setEscapeButton(QMessageBox::Ok);  // Escape and the close button answer OK
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   // Hand the activation back to the window the box belonged to, as a desktop does. Without a
   // window manager nothing else would, and the keyboard would be left with no window at all.
-  if (owner && owner->isVisible()) owner->activateWindow();
-  return MsgBoxResultOk;
+  if (window && window->isVisible()) window->activateWindow();
 }
 
-}  // namespace forms
+}  // namespace forms::backend

@@ -32,7 +32,6 @@ class ClientArea : public QWidget {
 class FormWindow : public QWidget, public FormPeer {
  public:
   explicit FormWindow(Form& form);
-  ~FormWindow() override;
 
   void setCaption(const std::string& caption) override;
   void setClientSize(int width, int height) override;
@@ -46,10 +45,6 @@ class FormWindow : public QWidget, public FormPeer {
   ClientArea* client() const { return client_; }
   QMenuBar* menuBar();  // made on first use
   QMenuBar* existingMenuBar() const { return menuBar_; }
-  Form& form() const { return form_; }
-
-  // The visible form window that owns message boxes: the active one, else the last shown.
-  static FormWindow* current();
 
  protected:
   bool event(QEvent* e) override;
@@ -111,7 +106,6 @@ class QtTimer : public TimerPeer {
   explicit QtTimer(Timer& timer);
   void start(int intervalMs) override;
   void stop() override;
-  const QTimer& qtimer() const { return timer_; }
 
  private:
   QTimer timer_;

@@ -5,6 +5,9 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "forms/application.h"
 #include "forms/backend.h"
 #include "forms/fonts.h"
@@ -67,48 +70,51 @@ struct ComPtr {
   T** out() { return &p; }
 };
 
-[[noreturn]] void undecodable() {
-  FatalAppExitW(0, L"The stored photograph could not be decoded.");
-  ExitProcess(1);  // not reached: FatalAppExit ends the program
-}
-
-void check(HRESULT hr) {
-  if (FAILED(hr)) undecodable();
+// The Windows Imaging Component, from the data to 32-bit BGR pixels. May run on any thread: it
+// joins the multithreaded COM apartment for the time it needs.
+bool decodeWithWic(std::span<const unsigned char> data,
+                   const std::function<std::uint32_t*(int, int)>& pixels) {
+  ComPtr<IWICImagingFactory> factory;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))))
+    return false;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICFormatConverter> converter;
+  UINT width = 0, height = 0;
+  // 32bppBGR is B, G, R, unused in memory: 0x..RRGGBB as a 32-bit word, as Image keeps it.
+  if (FAILED(factory->CreateStream(stream.out())) ||
+      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()))) ||
+      FAILED(factory->CreateDecoderFromStream(stream.p, &GUID_ContainerFormatJpeg,
+                                              WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out())) ||
+      FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                   nullptr, 0.0, WICBitmapPaletteTypeCustom)) ||
+      FAILED(converter->GetSize(&width, &height)))
+    return false;
+  std::uint32_t* out = pixels(static_cast<int>(width), static_cast<int>(height));
+  return out && SUCCEEDED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
+                                                reinterpret_cast<BYTE*>(out)));
 }
 
 }  // namespace
 
-// May run on any thread: it joins the multithreaded COM apartment for the time it needs.
-std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data) {
+namespace backend {
+
+bool decodeJpeg(std::span<const unsigned char> data,
+                const std::function<std::uint32_t*(int width, int height)>& pixels) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  std::shared_ptr<Image> image;
-  {
-    ComPtr<IWICImagingFactory> factory;
-    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())));
-    ComPtr<IWICStream> stream;
-    check(factory->CreateStream(stream.out()));
-    check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size())));
-    ComPtr<IWICBitmapDecoder> decoder;
-    check(factory->CreateDecoderFromStream(stream.p, &GUID_ContainerFormatJpeg,
-                                           WICDecodeMetadataCacheOnDemand, decoder.out()));
-    ComPtr<IWICBitmapFrameDecode> frame;
-    check(decoder->GetFrame(0, frame.out()));
-    ComPtr<IWICFormatConverter> converter;
-    check(factory->CreateFormatConverter(converter.out()));
-    // 32bppBGR is B, G, R, unused in memory: 0x..RRGGBB as a 32-bit word, as Image keeps it.
-    check(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                nullptr, 0.0, WICBitmapPaletteTypeCustom));
-    UINT width = 0, height = 0;
-    check(converter->GetSize(&width, &height));
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) undecodable();
-    image = std::make_shared<Image>(static_cast<int>(width), static_cast<int>(height));
-    check(converter->CopyPixels(nullptr, width * 4, width * height * 4,
-                                reinterpret_cast<BYTE*>(image->pixels.data())));
-    for (auto& p : image->pixels) p |= 0xFF000000u;
-  }
+  const bool decoded = decodeWithWic(data, pixels);
   if (SUCCEEDED(com)) CoUninitialize();
-  return image;
+  return decoded;
 }
+
+void fatal(const char* message) {
+  FatalAppExitW(0, win32::widen(message).c_str());
+  ExitProcess(1);  // not reached: FatalAppExit ends the program
+}
+
+}  // namespace backend
 
 }  // namespace forms

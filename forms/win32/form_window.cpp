@@ -12,12 +12,6 @@ namespace {
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_WINDOWEDGE;
 
-// Form windows in the order they were last shown.
-std::vector<FormWindow*>& shownWindows() {
-  static std::vector<FormWindow*> windows;
-  return windows;
-}
-
 COLORREF toColorRef(Color c) { return static_cast<COLORREF>(c & 0xFFFFFF); }  // both 0x00BBGGRR
 
 // Width and height from a PNG file's header; 0 if it is not one.
@@ -54,8 +48,6 @@ FormWindow::FormWindow(Form& form) : form_(form) {
 }
 
 FormWindow::~FormWindow() {
-  auto& windows = shownWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
   for (const auto& [id, timer] : timers_) KillTimer(hwnd_, id);
   // From here on the window's messages no longer reach this object.
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -159,23 +151,12 @@ void FormWindow::tab(bool backwards) {
 void FormWindow::show() {
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
-  auto& windows = shownWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
-  windows.push_back(this);
   SetForegroundWindow(hwnd_);
 }
 
 void FormWindow::close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 bool FormWindow::isVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
-
-FormWindow* FormWindow::current() {
-  if (FormWindow* active = from(GetActiveWindow()); active && active->isVisible()) return active;
-  auto& windows = shownWindows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if ((*it)->isVisible()) return *it;
-  return nullptr;
-}
 
 UINT_PTR FormWindow::addTimer(Timer& timer) {
   const UINT_PTR id = nextTimerId_++;
@@ -270,7 +251,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // Hidden, not destroyed: the form and its controls live on until the program ends them.
       ShowWindow(hwnd_, SW_HIDE);
-      if (!current()) PostQuitMessage(0);
+      if (!Form::current()) PostQuitMessage(0);  // the program's last form on screen
       return 0;
     default:
       break;

@@ -1,20 +1,21 @@
 // message_box.cpp: modal message boxes on Win32.
-#include "forms/message_box.h"
+#include "forms/win32/peers.h"  // windows.h first
 
-#include "forms/win32/peers.h"
+#include "forms/backend.h"
 
-namespace forms {
+namespace forms::backend {
 
-int MsgBox(const std::string& prompt, int style, const std::string& title) {
-  // Owned by the program's form: the box disables it until it closes, so no key, click or menu
-  // choice reaches it meanwhile, while its timers keep running. With no form on screen, the box
-  // blocks the whole thread instead.
-  auto* owner = win32::FormWindow::current();
-  UINT flags = static_cast<UINT>(style & 0x70) | MB_OK;
-  if (!owner) flags |= MB_TASKMODAL;
-  MessageBoxW(owner ? owner->hwnd() : nullptr, win32::widen(prompt).c_str(),
-              win32::widen(title).c_str(), flags);
-  return MsgBoxResultOk;
+void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
+                    MessageIcon icon) {
+  static constexpr UINT icons[] = {0, MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION,
+                                   MB_ICONASTERISK};
+  // Owned by the form: the box disables it until it closes, so no key, click or menu choice
+  // reaches it meanwhile, while its timers keep running. With no form on screen, the box blocks
+  // the whole thread instead.
+  HWND window = owner ? static_cast<const win32::FormWindow&>(owner->peer()).hwnd() : nullptr;
+  UINT flags = icons[static_cast<int>(icon)] | MB_OK;
+  if (!window) flags |= MB_TASKMODAL;
+  MessageBoxW(window, win32::widen(prompt).c_str(), win32::widen(title).c_str(), flags);
 }
 
-}  // namespace forms
+}  // namespace forms::backend

@@ -98,7 +98,6 @@ class FormWindow : public FormPeer {
   bool isVisible() const override;
 
   HWND hwnd() const { return hwnd_; }
-  Form& form() const { return form_; }
   static FormWindow* from(HWND hwnd);
 
   // Moves the focus to the next (or previous) visible control in tab order, wrapping around.
@@ -114,9 +113,6 @@ class FormWindow : public FormPeer {
   UINT addMenuItem(MenuItem& item);
   void setMenuItemCaption(UINT id, const std::string& caption);
   void removeMenuItem(UINT id);
-
-  // The visible form window that owns message boxes: the active one, else the last shown.
-  static FormWindow* current();
 
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
