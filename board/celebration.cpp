@@ -8,25 +8,25 @@
 // the next completion plays it again. All positions are twips of the reference picture.
 #include <cmath>
 
+#include "board/celebration.h"
 #include "board/geometry.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 namespace {
-constexpr int GroundY = 2440;      // the rocket's start; also where the shuffle puts it back
-constexpr int BurstY = 500;        // the rocket's top, the sparks' origin
+using board::BurstY;
+using board::GroundY;
 constexpr int RocketRise = 40;     // per tick: about a second from ground to burst
 constexpr int BurstTicks = 100;    // two seconds of sparks
 constexpr int FadeTicks = 30;      // over which the sparks go out, one by one
-constexpr int OffSky = 4300;       // an X at which a particle is no longer drawn
 constexpr double RingRadius[] = {1500, 1050, 600};  // how far each group's sparks fly
 constexpr double Sinking = 0.12;   // twips per tick squared
 }  // namespace
 
 void Form1::DrawParticle() {
   const Particle& p = Particles[static_cast<std::size_t>(SearchIndex)];
-  if (p.Y >= 2460 || p.X >= 4300) return;
+  if (p.Y >= board::BelowGroundY || p.X >= board::OffSkyX) return;
   Picture3.SetFillColor(p.Color);
-  Picture3.Circle(p.X, p.Y, 25, p.Color);
+  Picture3.Circle(p.X, p.Y, board::ParticleRadius, p.Color);
 }
 
 void Form1::DrawCelebrationFrame(int first, int last) {
@@ -77,11 +77,11 @@ void Form1::Timer1_Timer() {
     const int group = (i - 1) / 15;
     const int goesOutAt = BurstTicks - FadeTicks + (i * 7) % FadeTicks;
     if (burstTick_ > goesOutAt) {
-      p.X = OffSky;
+      p.X = board::OffSkyX;
       continue;
     }
     const double reach = RingRadius[group] * eased;
-    p.X = static_cast<std::int16_t>(std::lround(2000 + reach * std::cos(p.Angle)));
+    p.X = static_cast<std::int16_t>(std::lround(board::LaunchX + reach * std::cos(p.Angle)));
     p.Y = static_cast<std::int16_t>(std::lround(BurstY + reach * std::sin(p.Angle) + Sinking * t * t));
   }
   DrawCelebrationFrame(1, ParticleCount - 1);

@@ -1,7 +1,7 @@
 // completion.cpp: the completion check that runs after every key press and tile click.
 #include "board/geometry.h"
 #include "forms/message_box.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 bool Form1::TilesAtHome() const {
   // Tile 11 included: the gap must be the bottom-right cell. Positions are compared exactly;

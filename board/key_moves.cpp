@@ -3,7 +3,7 @@
 
 #include "board/geometry.h"
 #include "forms/keys.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 void Form1::MoveByKey(int KeyCode) {
   using board::TileHeight;

@@ -1,9 +1,10 @@
 // layout.cpp: loading the window: the tiles sized, placed in their home cells and painted.
 #include <cmath>
 
+#include "board/celebration.h"
 #include "board/geometry.h"
 #include "forms/random.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 void Form1::Form_Load() {
   forms::Randomize();
@@ -27,14 +28,14 @@ void Form1::Form_Load() {
   Picture3.SetTop(16);
 
   // The celebration's particles: a rocket, then three groups of 15 sparks around one point.
-  Particles[0].X = 2000;
-  Particles[0].Y = 2440;
+  Particles[0].X = board::LaunchX;
+  Particles[0].Y = board::GroundY;
   constexpr forms::Color SparkColors[] = {0x00FFFF, 0x0000FF, 0xFFFF00};  // yellow, red, cyan
   for (int g = 0; g <= 2; ++g) {
     for (int m = 1; m <= 15; ++m) {
       Particle& p = Particles[static_cast<std::size_t>(15 * g + m)];
-      p.X = 2000;
-      p.Y = 500;
+      p.X = board::LaunchX;
+      p.Y = board::BurstY;
       p.Angle = static_cast<float>(6.28 * m / 15);
       p.Color = SparkColors[static_cast<int>(std::floor(forms::Rnd() * 3.0))];
     }

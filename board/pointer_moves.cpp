@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/geometry.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 void Form1::Picture2_Click(std::int16_t Index) {
   using board::ThreeColumns;

@@ -1,10 +1,11 @@
 // shuffle.cpp: the Shuffle button plays 1250 random arrow keys through the key moves.
 #include <cmath>
 
+#include "board/celebration.h"
 #include "board/geometry.h"
 #include "forms/keys.h"
 #include "forms/random.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 namespace {
 constexpr int Passes = 1250;
@@ -22,5 +23,5 @@ void Form1::Command1_Click() {
   }
   Picture2[board::GapTile].SetVisible(false);
   Shuffling = false;
-  Particles[0].Y = 2440;  // the celebration's rocket back on the ground
+  Particles[0].Y = board::GroundY;  // the celebration's rocket back on the ground
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "forms/random.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 namespace support {
 

@@ -1,5 +1,5 @@
 // form1.cpp: the window as designed, and the routing of its events to their handlers.
-#include "window/form1.h"
+#include "board/form1.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // messages.cpp: the greeting when the window first becomes active, and the credits menu.
 #include "forms/message_box.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 void Form1::Form_Activate() {
   forms::MsgBox("蒼嶺学舎の正面玄関の写真です", forms::MsgBoxInformation, "蒼嶺学舎");

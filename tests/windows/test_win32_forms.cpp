@@ -14,7 +14,7 @@
 #include "board/geometry.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "window/form1.h"
+#include "board/form1.h"
 
 namespace {
 

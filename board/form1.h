@@ -1,5 +1,7 @@
-// form1.h: the puzzle's one window, its controls as designed, and the procedures behind them.
-// The board procedures are defined in board/, the window's own in window/.
+// form1.h: the puzzle's one window, Form1: its controls and every procedure it owns. The board's
+// procedures are defined beside this file in board/; the window's own (its controls as designed,
+// the routing of its events, its messages, the program's start) in window/, which builds on
+// board/ and includes it, never the other way round.
 #pragma once
 
 #include <array>
