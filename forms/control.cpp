@@ -22,7 +22,6 @@ void Control::attach(std::unique_ptr<ControlPeer> peer) {
 }
 
 void Control::placePeer() {
-  if (!peer_) return;
   peer_->place(static_cast<int>(std::lround(left_)), static_cast<int>(std::lround(top_)), width_,
                height_);
 }
@@ -49,7 +48,7 @@ void Control::SetHeight(int height) {
 
 void Control::SetVisible(bool visible) {
   visible_ = visible;
-  if (peer_) peer_->setVisible(visible);
+  peer_->setVisible(visible);
 }
 
 void Control::SetFocus() { peer_->setFocus(); }

@@ -55,7 +55,9 @@ class Control {
   // on it; each click of a double click counts).
   std::function<void()> Click;
   // Fired by the back end for every key-down event (auto-repeat included) while the control has
-  // the focus. Focus keys (Tab, Shift+Tab) move the focus instead and fire nothing.
+  // the focus. Focus keys (Tab, Shift+Tab) move the focus instead and fire nothing. The handler
+  // gets the code by reference, as a key-down handler's signature has it, but of a copy: what it
+  // writes there changes nothing, neither the key the control sees nor any other handler's.
   std::function<void(KeyCode& keyCode, std::int16_t shift)> KeyDown;
 
   void fireClick();
@@ -63,7 +65,8 @@ class Control {
 
  protected:
   Control(Form& parent, int left, int top, int width, int height);
-  // Derived constructors hand over their peer once they can make it.
+  // Derived constructors hand over their peer once they can make it, before anything else sets
+  // the control's state: from then on the control always has a peer.
   void attach(std::unique_ptr<ControlPeer> peer);
   void placePeer();  // puts the peer where the control stands
 

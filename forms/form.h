@@ -68,7 +68,8 @@ class Form {
   // later only if another form of the program was active in between. Message boxes and other
   // programs taking the activation do not count.
   std::function<void()> Activate;
-  // Fires for a key-down event while none of the form's controls has the focus.
+  // Fires for a key-down event while none of the form's controls has the focus. As for a
+  // control's KeyDown, writing to the code changes nothing.
   std::function<void(KeyCode& keyCode, std::int16_t shift)> KeyDown;
 
   FormPeer& peer() const { return *peer_; }

@@ -10,11 +10,6 @@ Timer::Timer(Form& parent, int intervalMs)
 
 Timer::~Timer() = default;
 
-void Timer::SetInterval(int ms) {
-  interval_ = ms;
-  if (enabled_) peer_->start(interval_);
-}
-
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;

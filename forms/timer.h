@@ -24,7 +24,6 @@ class Timer {
   Timer& operator=(const Timer&) = delete;
 
   int Interval() const { return interval_; }
-  void SetInterval(int ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
