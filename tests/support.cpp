@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -95,6 +96,13 @@ void clickAt(Form1& form, QPoint clientPos) {
 void clickControl(Form1& form, const forms::Control& control) {
   const QWidget* w = forms::qt::widgetOf(control);
   clickAt(form, w->geometry().center());
+}
+
+void chooseCredits(Form1& form) {
+  QMenuBar* menu = forms::qt::menuBarOf(form);
+  QWidget* window = forms::qt::windowOf(form);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    menu->mapTo(window, menu->actionGeometry(menu->actions().first()).center()));
 }
 
 MessageBoxes::MessageBoxes(bool autoClose) : autoClose_(autoClose) {

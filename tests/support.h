@@ -82,12 +82,17 @@ std::vector<Shown> showAndGreet(Form1& form);
 // Boards as small pictures, rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ." puts tile k at the
 // cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
 void setBoard(Form1& form, const QString& picture);
+// Every tile at home.
+inline const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
+// One move from solved: Left, or a click on tile 10, solves it.
+inline const QString OneMoveFromSolved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 . A");
 QString boardPicture(const Form1& form);  // the same notation, read back from the positions
 
 // Real events through the window system, so modality and focus apply as for a player.
 void pressKey(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void clickAt(Form1& form, QPoint clientPos);       // left click at a point of the client area
 void clickControl(Form1& form, const forms::Control& control);  // at the control's centre
+void chooseCredits(Form1& form);  // a click on the menu item 作成者
 QPoint clientToWindow(const Form1& form, QPoint clientPos);
 
 // Watches for message boxes. With autoClose, each is closed with OK as soon as it is shown;

@@ -9,19 +9,11 @@
 
 using support::Game;
 using support::MessageBoxes;
+using support::Solved;
 
 namespace {
 
 const QString Title = QStringLiteral("蒼嶺学舎");
-const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
-
-void chooseCredits(Form1& form) {
-  QMenuBar* menu = forms::qt::menuBarOf(form);
-  QWidget* window = forms::qt::windowOf(form);
-  const QRect item = menu->actionGeometry(menu->actions().first());
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    menu->mapTo(window, item.center()));
-}
 
 // Is the reference picture's drawing area exactly the photograph?
 bool referenceShowsPhoto(const Form1& form) {
@@ -73,7 +65,7 @@ class MessagesTest : public QObject {
     QCOMPARE(game.greetings.size(), std::size_t{2});
     MessageBoxes boxes;
     QWidget* window = forms::qt::windowOf(game.form);
-    chooseCredits(game.form);
+    support::chooseCredits(game.form);
     QCOMPARE(boxes.count(), 1);
     QWidget other;
     other.resize(200, 100);
@@ -100,7 +92,7 @@ class MessagesTest : public QObject {
     game.form.Picture2[4].SetFocus();
     QWidget* focusBefore = forms::qt::windowOf(game.form)->focusWidget();
     MessageBoxes boxes;
-    chooseCredits(game.form);
+    support::chooseCredits(game.form);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("作成：創作計算部"));
     QCOMPARE(boxes.shown()[0].title, Title);
@@ -115,7 +107,7 @@ class MessagesTest : public QObject {
   void celebrationPlaysAndLeavesPhoto() {
     Game game;
     MessageBoxes boxes;
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     QVERIFY(referenceShowsPhoto(game.form));
     support::pressKey(game.form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 1);
@@ -131,7 +123,7 @@ class MessagesTest : public QObject {
   void moveEndsCelebration() {
     Game game;
     MessageBoxes boxes;
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     support::pressKey(game.form, Qt::Key_Left);
     QTRY_VERIFY_WITH_TIMEOUT(!referenceShowsPhoto(game.form), 2000);
     support::pressKey(game.form, Qt::Key_Down);

@@ -9,10 +9,10 @@
 
 using support::Game;
 using support::MessageBoxes;
+using support::Solved;
 
 namespace {
 
-const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
 
 // The same picture with the contents of two cells exchanged.
 QString swapCells(const QString& picture, int a, int b) {
@@ -185,7 +185,7 @@ class PlayTest : public QObject {
     QFETCH(bool, byKey);
     Game game;
     MessageBoxes boxes(false);
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     bool shownBeforeBox = false, timerBeforeBox = false;
     boxes.onNextBox([&](QMessageBox*) {
       shownBeforeBox = game.form.Picture2[11].Visible();
@@ -213,7 +213,7 @@ class PlayTest : public QObject {
   void onlyTenAndElevenSwappedIsNotSolved() {
     Game game;
     MessageBoxes boxes;
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     support::pressKey(game.form, Qt::Key_A);
     support::clickControl(game.form, game.form.Picture2[0]);
     QCOMPARE(boxes.count(), 0);
@@ -225,7 +225,7 @@ class PlayTest : public QObject {
   void afterCompletion() {
     Game game;
     MessageBoxes boxes;
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     support::pressKey(game.form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 1);
     support::pressKey(game.form, Qt::Key_A);
@@ -408,7 +408,7 @@ class PlayTest : public QObject {
   void inputBlockedWhileBoxOpen() {
     Game game;
     MessageBoxes boxes(false);
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     int menuChoices = 0;
     game.form.Maker.Click = [&] { ++menuChoices; };
     QString boardWhileOpen;
@@ -416,9 +416,7 @@ class PlayTest : public QObject {
       support::pressKey(game.form, Qt::Key_Down);
       support::clickControl(game.form, game.form.Picture2[7]);
       support::clickControl(game.form, game.form.Command1);
-      QMenuBar* menu = forms::qt::menuBarOf(game.form);
-      QTest::mouseClick(forms::qt::windowOf(game.form)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                        menu->mapTo(forms::qt::windowOf(game.form), menu->actionGeometry(menu->actions()[0]).center()));
+      support::chooseCredits(game.form);
       boardWhileOpen = support::boardPicture(game.form);
     });
     support::pressKey(game.form, Qt::Key_Left);

@@ -5,7 +5,6 @@
 // count of congratulations. It shares no code with the program apart from the random source's
 // generator, which it runs in step with the program's to replay shuffles.
 #include <QApplication>
-#include <QMenuBar>
 #include <QTest>
 #include <array>
 #include <chrono>
@@ -133,11 +132,7 @@ class RandomPlayTest : public QObject {
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                               support::clientToWindow(form, forms::qt::widgetOf(form.Command1)->geometry().center()));
             break;
-          default: {
-            QMenuBar* menu = forms::qt::menuBarOf(form);
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              menu->mapTo(top, menu->actionGeometry(menu->actions().first()).center()));
-          }
+          default: support::chooseCredits(form);
         }
       }
       for (int k = 0; k < 12 && openFault.isEmpty(); ++k)
@@ -219,7 +214,7 @@ class RandomPlayTest : public QObject {
       } else {
         // Back to the solved order with the gap hidden, so completions keep coming.
         what = QStringLiteral("board reset");
-        support::setBoard(form, QStringLiteral("0 1 2 3/4 5 6 7/8 9 A ."));
+        support::setBoard(form, support::Solved);
         form.Picture2[11].SetVisible(false);
         model.solve();
         model.elevenShown = false;

@@ -109,10 +109,9 @@ class TextsTest : public QObject {
     QMenuBar* menu = forms::qt::menuBarOf(form);
     texts.push_back({QStringLiteral("menu item"), menu->actions().first()->text(), menu->font()});
     QTRY_COMPARE(boxes.count(), 2);  // the greetings
-    QTest::mouseClick(forms::qt::windowOf(form)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      menu->mapTo(forms::qt::windowOf(form), menu->actionGeometry(menu->actions().first()).center()));
+    support::chooseCredits(form);
     QCOMPARE(boxes.count(), 3);  // the credits
-    support::setBoard(form, QStringLiteral("0 1 2 3/4 5 6 7/8 9 . A"));
+    support::setBoard(form, support::OneMoveFromSolved);
     support::pressKey(form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 4);  // the congratulation
 

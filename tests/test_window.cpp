@@ -110,7 +110,7 @@ class WindowTest : public QObject {
     QFETCH(QString, to);
     Game game;
     // Unsolved, so that Shift pressed alone has no completion to report.
-    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    support::setBoard(game.form, support::OneMoveFromSolved);
     QVERIFY(QTest::qWaitForWindowActive(forms::qt::windowOf(game.form)));
     control(game.form, from).SetFocus();
     QTRY_COMPARE(forms::qt::windowOf(game.form)->focusWidget(), forms::qt::widgetOf(control(game.form, from)));
