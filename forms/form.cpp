@@ -1,4 +1,5 @@
-// form.cpp: the toolkit-neutral half of a form: load-once, activation and tab order.
+// form.cpp: the toolkit-neutral half of a form: load-once, activation, tab order, and which
+// form is the program's current one (the one message boxes belong to).
 #include "forms/form.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// image.cpp: the pixel buffer shared by every back end.
+// image.cpp: the pixel buffer shared by every back end, and the rules of decoding into it: the
+// size limit, opaque pixels, a fault of the build stopping the program.
 #include "forms/image.h"
 
 #include <algorithm>

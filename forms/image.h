@@ -1,4 +1,5 @@
-// image.h: a plain 32-bit pixel buffer, the one picture format the forms layer draws with.
+// image.h: a plain 32-bit pixel buffer, the one picture format the forms layer draws with, and
+// the decoding of the program's JPEG pictures into it.
 #pragma once
 
 #include <cstdint>

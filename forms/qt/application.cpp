@@ -1,4 +1,5 @@
-// application.cpp: the Qt application object, and JPEG decoding with libjpeg.
+// application.cpp: the Qt application object, the platform's JPEG decoder (libjpeg) and its
+// report of a fault.
 #include <QApplication>
 #include <csetjmp>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// controls.cpp: picture areas, push buttons, timers and menu items on Qt.
+// controls.cpp: picture areas (drawn as the forms layer composes them), push buttons, timers and
+// menu items on Qt.
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

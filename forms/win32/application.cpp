@@ -1,4 +1,5 @@
-// application.cpp: the message loop, and JPEG decoding with the Windows Imaging Component.
+// application.cpp: the message loop, the platform's JPEG decoder (the Windows Imaging Component)
+// and its report of a fault.
 #include "forms/win32/peers.h"  // windows.h, before the other Windows headers
 
 #include <commctrl.h>

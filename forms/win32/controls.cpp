@@ -1,4 +1,5 @@
-// controls.cpp: picture areas, push buttons, timers and menu items on Win32.
+// controls.cpp: picture areas (drawn as the forms layer composes them), push buttons, timers and
+// menu items on Win32.
 #include "forms/win32/peers.h"  // windows.h, before the other Windows headers
 
 #include <commctrl.h>

@@ -18,6 +18,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from desktop import wait_for  # noqa: E402
+
 STAND_IN = """#!/bin/sh
 # Stands in for the game: tells the test where it runs, proves it can open the display, waits.
 printf '%s\\n%s\\n' "$DISPLAY" "$XAUTHORITY" > "$REPORT.tmp"
@@ -25,17 +28,6 @@ xdpyinfo > "$REPORT.xdpyinfo" 2>&1 && echo connected >> "$REPORT.tmp"
 mv "$REPORT.tmp" "$REPORT"
 exec sleep 600
 """
-
-
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 def children(pid):
@@ -132,7 +124,7 @@ def main(script):
                 password = m.group(1)
         if password is None:
             raise AssertionError("the script announced no VNC server:\n" + "".join(output))
-        wait_for(lambda: os.path.exists(report), 20, "the game to start")
+        wait_for(lambda: os.path.exists(report), 20, what="the game to start")
         with open(report) as f:
             display, xauthority, *rest = f.read().split("\n")
         script_pid = children(strace.pid)[0]
@@ -175,7 +167,7 @@ def main(script):
         # Ctrl-C stops everything.
         started = descendants(script_pid)
         os.kill(script_pid, signal.SIGINT)
-        wait_for(lambda: strace.poll() is not None, 20, "the script to stop")
+        wait_for(lambda: strace.poll() is not None, 20, what="the script to stop")
         left = [p for p in started if os.path.exists(f"/proc/{p}")]
         check(not left, f"nothing it started is left running ({left})")
         check(not xdpyinfo_works(display, xauthority or "/dev/null"), "the display is gone")
