@@ -1,4 +1,5 @@
-// form1.cpp: the window as designed, and the routing of its events to their handlers.
+// design.cpp: Form1 as designed: its controls, caption, size and tab order, and the routing of
+// its events to their handlers.
 #include "board/form1.h"
 
 #include <memory>
