@@ -182,20 +182,25 @@ void PictureBox::Cls() {
 }
 
 Image PictureBox::compose(int width, int height, double scale, const Resampler& resample) const {
-  Image shown(std::max(width, 0), std::max(height, 0), toArgb(backColor_));
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  Image shown(width, height, toArgb(backColor_));
   const int border = borderWidth() == 0 ? 0 : std::max(1, whole(scale * borderWidth()));
   const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
-  // A layer inside the frame: opaque copies every pixel, otherwise only what was drawn.
+  // A layer inside the frame, row by row: opaque copies every pixel, otherwise only what was
+  // drawn. Repainting the celebration composes the reference picture fifty times a second.
   auto layer = [&](const Image& image, bool opaque) {
     const int w = std::min(image.width, innerWidth), h = std::min(image.height, innerHeight);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* from = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+      std::uint32_t* to = shown.pixels.data() + static_cast<std::size_t>(y + border) * static_cast<std::size_t>(width) + static_cast<std::size_t>(border);
       for (int x = 0; x < w; ++x)
-        if (const std::uint32_t p = image.pixel(x, y); opaque || (p >> 24) != 0)
-          shown.setPixel(x + border, y + border, p | 0xFF000000u);
+        if (opaque || (from[x] >> 24) != 0) to[x] = from[x] | 0xFF000000u;
+    }
   };
   if (scale == 1) {
     if (picture_) layer(*picture_, true);
-    layer(drawing_, false);
+    if (!drawingEmpty_) layer(drawing_, false);
   } else {
     if (picture_)
       layer(*resampled(picture_, whole(picture_->width * scale), whole(picture_->height * scale), resample), true);
@@ -205,12 +210,17 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
       layer(drawn, false);
     }
   }
-  if (border > 0) {
+  if (border > 0 && width > 0 && height > 0) {
     const std::uint32_t frame = toArgb(FrameColor);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (x < border || y < border || x >= width - border || y >= height - border)
-          shown.setPixel(x, y, frame);
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t* row = shown.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      if (y < border || y >= height - border) {
+        std::fill(row, row + width, frame);
+      } else {
+        std::fill(row, row + std::min(border, width), frame);
+        std::fill(row + std::max(width - border, 0), row + width, frame);
+      }
+    }
   }
   return shown;
 }
