@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace forms {
 
@@ -11,6 +12,11 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  // The program's id as the desktop knows it: its desktop entry's name without ".desktop", a
+  // reverse domain name. Docks, window lists and Wayland compositors find the program's name and
+  // icon by it. Before the first form is shown.
+  void SetDesktopId(const std::string& id);
 
   // Handles events until the last form is closed; returns the exit status.
   int Run();

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace resources {
 
 // The puzzle photograph, a 600 x 450 baseline JPEG, byte for byte as shipped in resources/.
 std::span<const unsigned char> PhotoJpeg();
 
-// The program's generic window icon, PNG, 16 x 16 and 32 x 32.
-std::span<const unsigned char> WindowIcon16Png();
-std::span<const unsigned char> WindowIcon32Png();
+// The program's icon (icons/puzzle.svg), as PNGs of the sizes a window shows it at.
+std::vector<std::span<const unsigned char>> WindowIcons();
 
 // The program's own Japanese font (OpenType), holding the characters of its texts; empty where
 // the platform always has them (Windows).

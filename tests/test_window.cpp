@@ -45,8 +45,9 @@ class WindowTest : public QObject {
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("作成者"));
     QVERIFY(!menu->actions().first()->menu());
-    // The generic window icon, in its two sizes.
-    QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    // The program's icon, in the sizes a window shows.
+    QCOMPARE(window->windowIcon().availableSizes(),
+             (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
     QCOMPARE(game.form.Timer1.Interval(), 20);
     QVERIFY(!game.form.Timer1.Enabled());
     auto* button = qobject_cast<QPushButton*>(forms::qt::widgetOf(game.form.Command1));

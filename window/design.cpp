@@ -38,7 +38,7 @@ Form1::Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto)
   SetCaption("パズル");
   SetClientSize(1135, 512);
   SetBackColor(WindowBackColor);
-  SetIcon({resources::WindowIcon16Png(), resources::WindowIcon32Png()});
+  SetIcon(resources::WindowIcons());
 
   // One decoded copy of the photograph serves both picture areas.
   const auto photo = decodingPhoto_.get();

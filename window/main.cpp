@@ -6,6 +6,7 @@ int forms::ProgramMain(int& argc, char** argv) {
   // The photograph needs nothing of the platform: it is decoded while the platform starts up.
   auto photo = Form1::DecodePhoto();
   forms::Application app(argc, argv);
+  app.SetDesktopId(PUZZLE_APP_ID);
   Form1 form(std::move(photo));
   form.Show();
   return app.Run();

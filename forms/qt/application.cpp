@@ -84,6 +84,10 @@ Application::Application(int& argc, char** argv) {
 
 Application::~Application() = default;
 
+void Application::SetDesktopId(const std::string& id) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
 int Application::Run() { return QApplication::exec(); }
 
 namespace {

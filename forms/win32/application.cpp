@@ -28,6 +28,10 @@ Application::~Application() = default;
 // system's fonts and the Japanese fonts it links them to: nothing to add.
 void AddFallbackFont(std::span<const unsigned char>) {}
 
+// Windows finds the program's name and icon in its .exe. An id of its own (an AppUserModelID)
+// would part its task bar button from the shortcuts made to it.
+void Application::SetDesktopId(const std::string&) {}
+
 int Application::Run() {
   MSG msg;
   BOOL got;

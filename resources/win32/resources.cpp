@@ -18,8 +18,9 @@ std::span<const unsigned char> load(int id) {
 }  // namespace
 
 std::span<const unsigned char> PhotoJpeg() { return load(IDR_PHOTO); }
-std::span<const unsigned char> WindowIcon16Png() { return load(IDR_ICON16_PNG); }
-std::span<const unsigned char> WindowIcon32Png() { return load(IDR_ICON32_PNG); }
+std::vector<std::span<const unsigned char>> WindowIcons() {
+  return {load(IDR_ICON16_PNG), load(IDR_ICON32_PNG)};
+}
 // Windows has Japanese fonts of its own and draws every text of the program with them.
 std::span<const unsigned char> TextFont() { return {}; }
 

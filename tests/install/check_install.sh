@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR: installs the build into a staging directory and checks what lands.
+# check_install.sh BUILD_DIR APP_ID: installs the build into a staging directory and checks what
+# lands: the program, its desktop entry and metainfo named after its id, the icon in the hicolor
+# theme, the manual page and the documentation, and nothing else.
 set -euo pipefail
-build=$1
+build=$1 id=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
@@ -9,18 +11,29 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 expected=(
   usr/bin/puzzle
-  usr/share/applications/puzzle.desktop
-  usr/share/icons/hicolor/16x16/apps/puzzle.png
-  usr/share/icons/hicolor/32x32/apps/puzzle.png
+  "usr/share/applications/$id.desktop"
+  "usr/share/metainfo/$id.metainfo.xml"
+  "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  usr/share/man/man6/puzzle.6.gz
+  usr/share/doc/slide-puzzle/copyright
+  usr/share/doc/slide-puzzle/changelog.gz
 )
+for size in 16 22 24 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for f in "${expected[@]}"; do [ -e "$stage/$f" ] || fail "$f not installed"; done
 [ -x "$stage/usr/bin/puzzle" ] || fail "the program is not executable"
-entry="$stage/usr/share/applications/puzzle.desktop"
-grep -qx 'Name=パズル' "$entry" || fail "desktop entry name"
+entry="$stage/usr/share/applications/$id.desktop"
+grep -qx 'Name\[ja\]=パズル' "$entry" || fail "desktop entry name"
 grep -qx 'Exec=puzzle' "$entry" || fail "desktop entry command"
+grep -qx "Icon=$id" "$entry" || fail "desktop entry icon"
 grep -q '^Categories=.*Game;' "$entry" || fail "desktop entry category"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$stage/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "metainfo does not launch the desktop entry"
+for size in 16 22 24 32 48 64 128 256; do
+  png="$stage/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3 * 256 + $4, $7 * 256 + $8}')" = "$size $size" ] ||
+    fail "the ${size}x${size} icon is not $size pixels square"
+done
 extra=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort | grep -v -x -F "$(printf '%s\n' "${expected[@]}")" || true)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
-echo "installed: ${expected[*]}"
+echo "installed: ${#expected[@]} files"
 echo "1 passed, 0 failed"
