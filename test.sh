@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # test.sh: installs what is missing, builds the game and its tests, and runs every test: once in
-# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows .exe
-# under Wine.
+# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package
+# made and checked, and the Windows .exe under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
-for preset in dev asan win32; do
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+  "${WINDOWS_PACKAGES[@]}"
+for preset in dev asan; do
   echo "== $preset build and tests"
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+echo "== the Debian package, made and checked"
+cmake --workflow --preset deb
+ctest --preset deb
+echo "== win32 build and tests"
+cmake --preset win32
+cmake --build --preset win32
+ctest --preset win32

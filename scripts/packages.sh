@@ -7,7 +7,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev)
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
 # Needed by the test suite beyond the build; the fonts make the machines the texts are tried on.
 TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil fonts-dejavu-core
-               fonts-noto-cjk x11vnc strace x11-xserver-utils)
+               fonts-noto-cjk x11vnc strace x11-xserver-utils weston qt6-wayland)
+# Needed to make the Debian package and to check it.
+PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 # Needed to build the Windows .exe and to try it under Wine: the cross compiler, Wine, the fonts
 # Wine draws its captions with, a Japanese font as Windows has, and the locale definitions a
 # Japanese locale is built from.

@@ -151,8 +151,35 @@ def difference(a, b):
     return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
 
 
+def find_photo(shot, photo_image):
+    """Where the reference picture shows the photograph's top-left corner on the screenshot, if
+    anywhere: a row of the photograph's first pixels found exactly, then two patches checked with
+    some tolerance, one far enough in that no tile (tile 0 begins the same way) reaches it."""
+    width = shot.size[0]
+    data = shot.tobytes()
+    row = photo_image.crop((0, 0, 12, 1)).tobytes()
+    patches = [((px, py), photo_image.crop((px, py, px + 40, py + 40))) for px, py in ((0, 0), (300, 200))]
+    at = data.find(row)
+    while at >= 0:
+        if at % 3 == 0:
+            x, y = (at // 3) % width, (at // 3) // width
+            if all(difference(shot.crop((x + px, y + py, x + px + 40, y + py + 40)), patch) < 4
+                   for (px, py), patch in patches):
+                return x, y
+        at = data.find(row, at + 1)
+    return None
+
+
 class Screen:
     """The game window as seen on the screen: where its client area is, and what it shows."""
+
+    @classmethod
+    def at(cls, desktop, origin, photo_image):
+        """The client area at a known place on the screen, of a window no X tool can see."""
+        screen = cls.__new__(cls)
+        screen.desktop, screen.window, screen.photo, screen.origin = desktop, None, photo_image, origin
+        screen._cut_tiles()
+        return screen
 
     def __init__(self, desktop, window, photo_image):
         self.desktop = desktop
@@ -178,8 +205,11 @@ class Screen:
         self.frame = (x, y, w, h, frame)
         # The client area's size, taking the frame as equally wide on the sides and the bottom.
         self.client_width, self.client_height = w - 2 * frame, h - top - frame
-        self.tiles = [photo_image.crop((TILE_W * (k % 4), TILE_H * (k // 4),
-                                        TILE_W * (k % 4) + TILE_W - 2, TILE_H * (k // 4) + TILE_H - 2))
+        self._cut_tiles()
+
+    def _cut_tiles(self):
+        self.tiles = [self.photo.crop((TILE_W * (k % 4), TILE_H * (k // 4),
+                                       TILE_W * (k % 4) + TILE_W - 2, TILE_H * (k // 4) + TILE_H - 2))
                       for k in range(12)]
 
     def menu_item(self):
