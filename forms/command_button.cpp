@@ -18,4 +18,27 @@ void CommandButton::SetCaption(std::string caption) {
   static_cast<ButtonPeer&>(peer()).setCaption(caption_);
 }
 
+void CommandButton::fireButtonKeyDown(KeyCode keyCode, std::int16_t shift, bool repeat) {
+  // Pushed in before the handler runs: should the handler show a message box, the button loses
+  // the focus to it, which lets go, and the key that closes the box clicks nothing.
+  if (!repeat && pushedBy_ == Key::Unknown && (keyCode == Key::Space || keyCode == Key::Return)) {
+    pushedBy_ = keyCode;
+    static_cast<ButtonPeer&>(peer()).setPushed(true);
+  }
+  fireKeyDown(keyCode, shift);
+}
+
+void CommandButton::fireKeyUp(KeyCode keyCode) {
+  if (pushedBy_ == Key::Unknown || keyCode != pushedBy_) return;
+  pushedBy_ = Key::Unknown;
+  static_cast<ButtonPeer&>(peer()).setPushed(false);
+  fireClick();
+}
+
+void CommandButton::fireFocusLost() {
+  if (pushedBy_ == Key::Unknown) return;
+  pushedBy_ = Key::Unknown;
+  static_cast<ButtonPeer&>(peer()).setPushed(false);
+}
+
 }  // namespace forms

@@ -133,8 +133,8 @@ class FormsTest : public QObject {
     QCOMPARE(form.leftClicks, 3);
   }
 
-  // Arrow keys are key-down events of the button and leave the focus on it; Space clicks it.
-  void buttonKeys() {
+  // Arrow keys are key-down events of the button and leave the focus on it.
+  void buttonArrowKeys() {
     SmallForm form;
     std::vector<int> codes;
     form.button.KeyDown = [&](forms::KeyCode& k, std::int16_t) { codes.push_back(k); };
@@ -143,9 +143,58 @@ class FormsTest : public QObject {
     QCOMPARE(codes, (std::vector<int>{37, 38, 39, 40}));
     QCOMPARE(forms::qt::windowOf(form)->focusWidget(), forms::qt::widgetOf(form.button));
     QCOMPARE(form.buttonClicks, 0);
-    QTest::keyClick(form.window(), Qt::Key_Space);
+  }
+
+  // Space and Return press the focused button: the key-down event first, the click when the
+  // same key comes up, once however long it is held.
+  void buttonPressKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Space") << int(Qt::Key_Space) << 32;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 13;
+  }
+
+  void buttonPressKeys() {
+    QFETCH(int, key);
+    QFETCH(int, code);
+    SmallForm form;
+    std::vector<int> codes;
+    form.button.KeyDown = [&](forms::KeyCode& k, std::int16_t) {
+      codes.push_back(k);
+      QCOMPARE(form.buttonClicks, 0);  // the key-down event comes before the click
+    };
+    form.button.SetFocus();
+    const auto* widget = qobject_cast<const QPushButton*>(forms::qt::widgetOf(form.button));
+    QTest::simulateEvent(form.window(), true, key, Qt::NoModifier, QString(), false);
+    QVERIFY(widget->isDown());
+    for (int i = 0; i < 3; ++i) QTest::simulateEvent(form.window(), true, key, Qt::NoModifier, QString(), true);
+    QCOMPARE(form.buttonClicks, 0);
+    QTest::simulateEvent(form.window(), false, key, Qt::NoModifier, QString(), false);
     QCOMPARE(form.buttonClicks, 1);
-    QCOMPARE(codes.back(), 32);
+    QVERIFY(!widget->isDown());
+    QCOMPARE(codes, std::vector<int>(4, code));
+  }
+
+  // A key that went down elsewhere clicks nothing when it comes up on the button, and neither
+  // does one whose press the button lost the focus in.
+  void buttonPressNeedsItsOwnKeyDown() {
+    SmallForm form;
+    form.left.SetFocus();
+    QTest::keyPress(form.window(), Qt::Key_Return);
+    form.button.SetFocus();
+    QTest::keyRelease(form.window(), Qt::Key_Return);
+    QCOMPARE(form.buttonClicks, 0);
+    QTest::keyPress(form.window(), Qt::Key_Space);
+    form.left.SetFocus();
+    form.button.SetFocus();
+    QTest::keyRelease(form.window(), Qt::Key_Space);
+    QCOMPARE(form.buttonClicks, 0);
+    QTest::keyPress(form.window(), Qt::Key_Return);
+    QTest::keyRelease(form.window(), Qt::Key_Space);  // another key coming up
+    QCOMPARE(form.buttonClicks, 0);
+    QTest::keyRelease(form.window(), Qt::Key_Return);
+    QCOMPARE(form.buttonClicks, 1);
   }
 
   // Keys reach the form's own handler only while none of its controls has the focus; a control

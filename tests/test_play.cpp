@@ -394,6 +394,42 @@ class PlayTest : public QObject {
     support::pressKey(game.form, Qt::Key_Space);
     QCOMPARE(game.random.drawn(), before + 1250);
     QCOMPARE(focused(game.form), forms::qt::widgetOf(game.form.Command1));
+    support::pressKey(game.form, Qt::Key_Return);
+    QCOMPARE(game.random.drawn(), before + 2500);
+    QCOMPARE(focused(game.form), forms::qt::widgetOf(game.form.Command1));
+  }
+
+  // Return on the Shuffle button goes to its key-down handler first: code 13 moves nothing, and
+  // on the solved board the congratulation comes. The Return that closes a box (going down in
+  // the box, coming up at the button) does not press the button as well.
+  void returnClosingABoxDoesNotShuffle_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("the credits, chosen from the menu") << true;
+    QTest::newRow("the congratulation, after Return on the button") << false;
+  }
+
+  void returnClosingABoxDoesNotShuffle() {
+    QFETCH(bool, fromMenu);
+    Game game;
+    MessageBoxes boxes(false);
+    game.form.Command1.SetFocus();
+    const int drawn = game.random.drawn();
+    QString closed;
+    boxes.onNextBox([&](QMessageBox* box) {
+      closed = box->text();
+      QTest::keyPress(box, Qt::Key_Return);  // closes it
+    });
+    if (fromMenu)
+      support::chooseCredits(game.form);
+    else
+      QTest::keyPress(game.window(), Qt::Key_Return);
+    QTRY_VERIFY(!closed.isEmpty());
+    QTRY_COMPARE(focused(game.form), forms::qt::widgetOf(game.form.Command1));
+    QTest::keyRelease(game.window(), Qt::Key_Return);
+    QCOMPARE(closed, fromMenu ? QStringLiteral("作成：創作計算部") : QStringLiteral("すごいですね！　完成しました"));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(game.random.drawn(), drawn);  // no shuffle
+    QCOMPARE(support::boardPicture(game.form), Solved);
   }
 
   void tabCallsNoHandler() {

@@ -89,13 +89,23 @@ void ButtonWidget::setCaption(const std::string& caption) {
   setText(QString::fromStdString(caption));
 }
 
-// Every key is a key-down event of the button. Qt's own handling would move the focus on arrow
-// keys; here only Space keeps its usual meaning of pressing the button.
+void ButtonWidget::setPushed(bool pushed) { setDown(pushed); }
+
+// Every key is a key-down event of the button, and the forms layer decides which keys press it:
+// Qt's own handling would move the focus on arrow keys and press the button on Space alone.
 void ButtonWidget::keyPressEvent(QKeyEvent* e) {
-  button_.fireKeyDown(virtualKey(*e), shiftState(*e));
-  if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
-    QPushButton::keyPressEvent(e);
+  button_.fireButtonKeyDown(virtualKey(*e), shiftState(*e), e->isAutoRepeat());
   e->accept();
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (!e->isAutoRepeat()) button_.fireKeyUp(virtualKey(*e));
+  e->accept();
+}
+
+void ButtonWidget::focusOutEvent(QFocusEvent* e) {
+  button_.fireFocusLost();
+  QPushButton::focusOutEvent(e);
 }
 
 // ---- timers

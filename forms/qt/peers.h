@@ -93,9 +93,12 @@ class ButtonWidget : public QPushButton, public ButtonPeer {
   bool hasFocus() const override;
   void refresh() override;
   void setCaption(const std::string& caption) override;
+  void setPushed(bool pushed) override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   CommandButton& button_;

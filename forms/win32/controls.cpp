@@ -176,20 +176,29 @@ void ButtonWindow::setCaption(const std::string& caption) {
   SetWindowTextW(hwnd_, widen(caption).c_str());
 }
 
-// Every key is a key-down event of the button. The dialog manager would move the focus on arrow
-// keys; here only Space keeps its usual meaning of pressing the button.
+void ButtonWindow::setPushed(bool pushed) { SendMessageW(hwnd_, BM_SETSTATE, pushed, 0); }
+
+// Every key is a key-down event of the button, and the forms layer decides which keys press it:
+// the dialog manager would move the focus on arrow keys, and the button press itself on Space
+// alone. Its keys reach it no further.
 LRESULT CALLBACK ButtonWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<ButtonWindow*>(data);
+  constexpr LPARAM WasDown = 1 << 30;  // the key was down already: auto-repeat
   switch (message) {
     case WM_GETDLGCODE:
       return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
     case WM_SETFOCUS:
       self->gotFocus();
       break;
+    case WM_KILLFOCUS:
+      self->button_.fireFocusLost();
+      break;
     case WM_KEYDOWN:
-      self->keyDown(wParam);
-      if (wParam == VK_SPACE) break;
+      self->button_.fireButtonKeyDown(static_cast<KeyCode>(wParam), shiftState(), (lParam & WasDown) != 0);
+      return 0;
+    case WM_KEYUP:
+      self->button_.fireKeyUp(static_cast<KeyCode>(wParam));
       return 0;
     case WM_SYSKEYDOWN:
       self->keyDown(wParam);

@@ -161,6 +161,7 @@ class ButtonWindow : public ChildWindow<ButtonPeer> {
 
   void refresh() override;
   void setCaption(const std::string& caption) override;
+  void setPushed(bool pushed) override;
   void clicked() { button_.fireClick(); }
 
  private:

@@ -118,8 +118,10 @@ void drag(POINT down, POINT up) {
 }
 
 // Both button events queued at once: a press on the menu bar starts the menu's own loop, which
-// must find the release already waiting.
+// must find the release already waiting. The pointer comes from elsewhere, as a hand's would.
 void click(POINT at) {
+  SetCursorPos(at.x + 40, at.y + 40);
+  pump(20);
   SetCursorPos(at.x, at.y);
   pump(20);
   send({mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)});
@@ -138,8 +140,8 @@ struct Box {
   std::string title, text;
 };
 std::vector<Box> boxes;
-std::set<HWND> boxesSeen;
 int holdBoxesMs = 0;  // how long a box stays up before Return closes it
+bool returnUpLater = false;  // Return goes down in the box; the test lets it up itself
 std::chrono::steady_clock::time_point boxSince;
 
 BOOL CALLBACK findText(HWND child, LPARAM out) {
@@ -156,9 +158,15 @@ BOOL CALLBACK findText(HWND child, LPARAM out) {
 // A thread timer: it also runs inside a message box's own loop, which handles this thread's
 // messages while the box is up.
 void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  // The box up now; a later box may get the same handle, so a box counts as new once none was up.
+  static HWND current = nullptr;
   HWND box = FindWindowW(L"#32770", nullptr);
-  if (!box || !IsWindowVisible(box)) return;
-  if (boxesSeen.insert(box).second) {
+  if (!box || !IsWindowVisible(box)) {
+    current = nullptr;
+    return;
+  }
+  if (box != current) {
+    current = box;
     wchar_t title[256];
     GetWindowTextW(box, title, 256);
     std::wstring text;
@@ -174,7 +182,10 @@ void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return;
   }
-  send({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)});
+  if (returnUpLater)
+    send({keyInput(VK_RETURN, false)});
+  else
+    send({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)});
 }
 
 // ---- the board, as the controls say it stands
@@ -364,6 +375,50 @@ void buttonAndClicks(Form1& form) {
   }
 }
 
+// Return presses the focused Shuffle button as Space does, after the key-down handler had the
+// key. On the solved board that key brings the congratulation, answered here with Return: that
+// Return goes down in the box and comes up at the button, and must press nothing.
+void returnOnButton(Form1& form) {
+  SetFocus(hwndOf(form.Command1));
+  pump(20);
+  std::vector<int> codes;
+  form.Command1.KeyDown = [&](forms::KeyCode& code, std::int16_t shift) {
+    codes.push_back(code);
+    form.Command1_KeyDown(code, shift);
+  };
+  int clicks = 0;
+  form.Command1.Click = [&] {
+    ++clicks;
+    form.Command1_Click();
+  };
+  const auto before = cells(form);
+  press(VK_RETURN);
+  CHECK(clicks == 1 && codes == std::vector<int>{13});
+  CHECK(cells(form) != before);
+  CHECK(GetFocus() == hwndOf(form.Command1));
+
+  for (int k = 0; k < board::TileCount; ++k) {
+    form.Picture2[k].SetLeft(board::HomeLeft(k));
+    form.Picture2[k].SetTop(board::HomeTop(k));
+  }
+  const std::size_t shown = boxes.size();
+  returnUpLater = true;
+  press(VK_RETURN);
+  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  returnUpLater = false;
+  pump(100);
+  send({keyInput(VK_RETURN, true)});  // the box's Return comes up at the button
+  pump(200);
+  CHECK(!(SendMessageW(hwndOf(form.Command1), BM_GETSTATE, 0, 0) & BST_PUSHED));
+  CHECK(boxes.size() == shown + 1);
+  if (boxes.size() == shown + 1) CHECK(boxes.back().text == "すごいですね！　完成しました");
+  CHECK(clicks == 1 && codes == (std::vector<int>{13, 13}));
+  for (int k = 0; k < board::TileCount; ++k) CHECK(cellOf(form.Picture2[k]) == k);
+  CHECK(GetFocus() == hwndOf(form.Command1));
+  form.Command1.KeyDown = [&form](forms::KeyCode& code, std::int16_t shift) { form.Command1_KeyDown(code, shift); };
+  form.Command1.Click = [&form] { form.Command1_Click(); };
+}
+
 void creditsAndTimers(Form1& form) {
   // A timer of the window's keeps ticking while the credits box is up.
   forms::Timer ticker(form, 20);
@@ -453,7 +508,7 @@ int main() {
   const std::pair<const char*, void (*)(Form1&)> steps[] = {
       {"greetings and layout", greetingsAndLayout}, {"painting", painting}, {"keys", keys},
       {"tab order", tabOrder}, {"button and clicks", buttonAndClicks},
-      {"credits and timers", creditsAndTimers}};
+      {"Return on the button", returnOnButton}, {"credits and timers", creditsAndTimers}};
   {
     Form1 form;
     for (const auto& [name, step] : steps) {
