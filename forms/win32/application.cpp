@@ -15,14 +15,19 @@
 
 namespace forms {
 
-struct Application::Impl {};
+struct Application::Impl {
+  HRESULT com;  // the user-interface thread's COM apartment, for resampling pictures
+};
 
-Application::Application(int&, char**) {
+Application::Application(int&, char**)
+    : impl_(std::make_unique<Impl>(Impl{CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)})) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  if (SUCCEEDED(impl_->com)) CoUninitialize();
+}
 
 // Windows draws the program's texts itself, in its controls, menus and message boxes, with the
 // system's fonts and the Japanese fonts it links them to: nothing to add.
@@ -104,6 +109,33 @@ bool decodeWithWic(std::span<const unsigned char> data,
 }
 
 }  // namespace
+
+Image win32::resample(const Image& source, int width, int height) {
+  Image scaled(width, height);
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmap> bitmap;
+  ComPtr<IWICBitmapScaler> scaler;
+  const UINT stride = static_cast<UINT>(source.width) * 4;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))) ||
+      FAILED(factory->CreateBitmapFromMemory(
+          static_cast<UINT>(source.width), static_cast<UINT>(source.height), GUID_WICPixelFormat32bppBGR,
+          stride, stride * static_cast<UINT>(source.height),
+          reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(source.pixels.data())), bitmap.out())) ||
+      FAILED(factory->CreateBitmapScaler(scaler.out())))
+    backend::fatal("A picture could not be resampled for the screen.");
+  // High-quality cubic (Windows 10 on); Fant, an area average, where it is not known.
+  constexpr auto HighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
+  if (FAILED(scaler->Initialize(bitmap.p, static_cast<UINT>(width), static_cast<UINT>(height), HighQualityCubic)) &&
+      FAILED(scaler->Initialize(bitmap.p, static_cast<UINT>(width), static_cast<UINT>(height),
+                                WICBitmapInterpolationModeFant)))
+    backend::fatal("A picture could not be resampled for the screen.");
+  if (FAILED(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4, static_cast<UINT>(width * height) * 4,
+                                reinterpret_cast<BYTE*>(scaled.pixels.data()))))
+    backend::fatal("A picture could not be resampled for the screen.");
+  for (auto& p : scaled.pixels) p |= 0xFF000000u;
+  return scaled;
+}
 
 namespace backend {
 

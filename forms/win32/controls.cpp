@@ -14,22 +14,16 @@ namespace {
 
 FormWindow& windowFor(const Form& form) { return static_cast<FormWindow&>(form.peer()); }
 
-// The font dialogs and message boxes use, for the push buttons' captions.
-HFONT messageFont() {
-  static HFONT font = [] {
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return CreateFontIndirectW(&metrics.lfMessageFont);
-  }();
-  return font;
-}
-
 }  // namespace
 
 // ---- what every control's window shares
 
+ChildBase::ChildBase(FormWindow& form, Control& control) : form_(form), control_(control) {
+  form_.addChild(*this);
+}
+
 ChildBase::~ChildBase() {
+  form_.removeChild(*this);
   if (!hwnd_) return;
   form_.forgetFocus(hwnd_);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -46,8 +40,17 @@ void ChildBase::adopt(HWND hwnd) {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-void ChildBase::placeWindow(int x, int y, int width, int height) {
-  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+SIZE ChildBase::placeWindow(int x, int y, int width, int height) {
+  place_ = {x, y, x + width, y + height};
+  const RECT onScreen = form_.toScreen(place_);
+  const SIZE size = {onScreen.right - onScreen.left, onScreen.bottom - onScreen.top};
+  SetWindowPos(hwnd_, nullptr, onScreen.left, onScreen.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return size;
+}
+
+void ChildBase::scaleChanged() {
+  placeWindow(place_.left, place_.top, place_.right - place_.left, place_.bottom - place_.top);
 }
 
 void ChildBase::showWindow(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
@@ -72,9 +75,15 @@ PictureWindow::PictureWindow(FormWindow& form, PictureBox& box)
 }
 
 void PictureWindow::place(int x, int y, int width, int height) {
-  placeWindow(x, y, width, height);
+  const SIZE size = placeWindow(x, y, width, height);
   // A tile that only moves is drawn as it was; a new size is composed again.
-  if (width != shown_.width || height != shown_.height) refresh();
+  if (size.cx != shown_.width || size.cy != shown_.height) refresh();
+}
+
+// Composed again at the new scale, even where the size on screen happens to stay.
+void PictureWindow::scaleChanged() {
+  ChildBase::scaleChanged();
+  refresh();
 }
 
 void PictureWindow::refresh() {
@@ -86,7 +95,7 @@ void PictureWindow::paint() {
   RECT client;
   GetClientRect(hwnd_, &client);
   if (stale_ || shown_.width != client.right || shown_.height != client.bottom) {
-    shown_ = box_.compose(client.right, client.bottom);
+    shown_ = box_.compose(client.right, client.bottom, form_.scale(), resample);
     stale_ = false;
   }
   PAINTSTRUCT ps;
@@ -166,8 +175,14 @@ ButtonWindow::ButtonWindow(FormWindow& form, CommandButton& button)
   HWND hwnd = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                               form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   adopt(hwnd);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont()), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form.buttonFont()), FALSE);
   SetWindowSubclass(hwnd_, subclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The caption in the dialogs' font at the new scale.
+void ButtonWindow::scaleChanged() {
+  ChildBase::scaleChanged();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.buttonFont()), TRUE);
 }
 
 void ButtonWindow::refresh() { InvalidateRect(hwnd_, nullptr, TRUE); }

@@ -1,6 +1,7 @@
 // form_window.cpp: a form as a top-level Win32 window: caption, menu bar, fixed client area,
 // tab order, activation, timers and menu commands.
 #include <algorithm>
+#include <cmath>
 
 #include "forms/backend.h"
 #include "forms/win32/peers.h"
@@ -14,10 +15,14 @@ constexpr DWORD FormExStyle = WS_EX_WINDOWEDGE;
 
 COLORREF toColorRef(Color c) { return static_cast<COLORREF>(c & 0xFFFFFF); }  // both 0x00BBGGRR
 
-// Width and height from a PNG file's header; 0 if it is not one.
-int pngDimension(std::span<const unsigned char> png, std::size_t offset) {
-  if (png.size() < 24 || png[1] != 'P' || png[2] != 'N' || png[3] != 'G') return 0;
-  return (png[offset] << 24) | (png[offset + 1] << 16) | (png[offset + 2] << 8) | png[offset + 3];
+// Width and height of an icon image, as an icon resource holds it: a PNG file, or a bitmap
+// (BITMAPINFOHEADER, its height counting the mask too); 0 x 0 if it is neither.
+SIZE iconImageSize(std::span<const unsigned char> image) {
+  auto be = [&](std::size_t at) { return image[at] << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3]; };
+  auto le = [&](std::size_t at) { return image[at + 3] << 24 | image[at + 2] << 16 | image[at + 1] << 8 | image[at]; };
+  if (image.size() >= 24 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G') return {be(16), be(20)};
+  if (image.size() >= 40 && le(0) == 40) return {le(4), le(8) / 2};
+  return {0, 0};
 }
 
 }  // namespace
@@ -45,6 +50,9 @@ FormWindow::FormWindow(Form& form) : form_(form) {
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
                           this);
   if (!hwnd_) FatalAppExitW(0, L"The window could not be created.");
+  dpi_ = dpiOf(hwnd_);
+  const LOGFONTW font = messageFontForDpi(dpi_);
+  buttonFont_ = CreateFontIndirectW(&font);
 }
 
 FormWindow::~FormWindow() {
@@ -53,6 +61,7 @@ FormWindow::~FormWindow() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   DestroyWindow(hwnd_);  // destroys the menu with it
   DeleteObject(background_);
+  DeleteObject(buttonFont_);
   for (HICON icon : icons_)
     if (icon) DestroyIcon(icon);
 }
@@ -71,17 +80,28 @@ void FormWindow::setClientSize(int width, int height) {
   fitToClientSize();
 }
 
+RECT FormWindow::toScreen(const RECT& design) const {
+  const double k = scale();
+  auto map = [k](LONG v) { return static_cast<LONG>(std::lround(v * k)); };
+  return {map(design.left), map(design.top), map(design.right), map(design.bottom)};
+}
+
+void FormWindow::removeChild(ChildBase& child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
 void FormWindow::fitToClientSize() {
-  RECT frame = {0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&frame, FormStyle, menu_ != nullptr, FormExStyle);
+  const RECT wanted = toScreen({0, 0, clientWidth_, clientHeight_});
+  RECT frame = wanted;
+  adjustWindowRectForDpi(frame, FormStyle, menu_ != nullptr, FormExStyle, dpi_);
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A menu bar that wraps, or a frame drawn differently from what AdjustWindowRectEx assumes,
   // leaves the client area off by some pixels: correct by what is measured.
   RECT client;
   GetClientRect(hwnd_, &client);
-  const int dw = clientWidth_ - (client.right - client.left);
-  const int dh = clientHeight_ - (client.bottom - client.top);
+  const int dw = wanted.right - (client.right - client.left);
+  const int dh = wanted.bottom - (client.bottom - client.top);
   if (dw != 0 || dh != 0) {
     RECT window;
     GetWindowRect(hwnd_, &window);
@@ -97,29 +117,44 @@ void FormWindow::setBackColor(Color color) {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& pngs) {
-  // The small icon for the caption and task bar, the big one for Alt+Tab: the PNG closest to
-  // each size, made into an icon as Windows makes one from a PNG icon resource.
-  const int wanted[2] = {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CXICON)};
+void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& images) {
+  iconImages_ = images;
+  chooseIcons();
+}
+
+// The small icon for the caption and task bar, the big one for Alt+Tab, each the image closest
+// to its size at the window's scale, made into an icon as Windows makes one from an icon
+// resource.
+void FormWindow::chooseIcons() {
+  const int wanted[2] = {metricForDpi(SM_CXSMICON, dpi_), metricForDpi(SM_CXICON, dpi_)};
   for (int which = 0; which < 2; ++which) {
     const std::span<const unsigned char>* best = nullptr;
-    int bestWidth = 0;
-    for (const auto& png : pngs) {
-      const int w = pngDimension(png, 16);
-      if (w > 0 && (!best || std::abs(w - wanted[which]) < std::abs(bestWidth - wanted[which]))) {
-        best = &png;
-        bestWidth = w;
+    SIZE bestSize = {0, 0};
+    for (const auto& image : iconImages_) {
+      const SIZE size = iconImageSize(image);
+      if (size.cx > 0 && (!best || std::abs(size.cx - wanted[which]) < std::abs(bestSize.cx - wanted[which]))) {
+        best = &image;
+        bestSize = size;
       }
     }
     if (!best) continue;
     HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(best->data()), static_cast<DWORD>(best->size()),
-                                          TRUE, 0x00030000, bestWidth, pngDimension(*best, 20),
-                                          LR_DEFAULTCOLOR);
+                                          TRUE, 0x00030000, bestSize.cx, bestSize.cy, LR_DEFAULTCOLOR);
     if (!icon) continue;
     SendMessageW(hwnd_, WM_SETICON, which == 0 ? ICON_SMALL : ICON_BIG, reinterpret_cast<LPARAM>(icon));
     if (icons_[which]) DestroyIcon(icons_[which]);
     icons_[which] = icon;
   }
+}
+
+void FormWindow::scaleTo(UINT dpi) {
+  dpi_ = dpi;
+  const LOGFONTW font = messageFontForDpi(dpi_);
+  HFONT old = buttonFont_;
+  buttonFont_ = CreateFontIndirectW(&font);
+  for (ChildBase* child : children_) child->scaleChanged();
+  DeleteObject(old);
+  chooseIcons();
 }
 
 void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
@@ -248,6 +283,16 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (auto it = timers_.find(wParam); it != timers_.end()) it->second->fireTick();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another scale: the suggested rectangle, then everything laid out
+      // again at the new scale, the client area exactly the form's size there.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      scaleTo(HIWORD(wParam));
+      fitToClientSize();
+      return 0;
+    }
     case WM_CLOSE:
       // Hidden, not destroyed: the form and its controls live on until the program ends them.
       ShowWindow(hwnd_, SW_HIDE);

@@ -41,6 +41,17 @@ void registerWindowClasses();
 // itself is over, since it may open message boxes.
 inline constexpr UINT WM_FORM_ACTIVATED = WM_APP + 1;
 
+// The screen scale (dpi.cpp). The program is laid out for 96 dots per inch; a window shown at
+// another scale maps every position and size by dpi / 96.
+inline constexpr UINT DesignDpi = 96;
+UINT dpiOf(HWND hwnd);  // the window's scale, or the system's where Windows has no other
+int metricForDpi(int index, UINT dpi);  // GetSystemMetrics at that scale
+void adjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+LOGFONTW messageFontForDpi(UINT dpi);  // the font of dialogs and message boxes at that scale
+
+// Resamples a picture with the Windows Imaging Component's best filter (application.cpp).
+Image resample(const Image& source, int width, int height);
+
 class FormWindow;
 
 // What every control's child window shares. The pointer to it is kept in the window's
@@ -54,10 +65,15 @@ class ChildBase {
   HWND hwnd() const { return hwnd_; }
   static ChildBase* from(HWND hwnd);
 
+  // The form's scale changed: the control takes its place and look at the new one.
+  virtual void scaleChanged();
+
  protected:
-  ChildBase(FormWindow& form, Control& control) : form_(form), control_(control) {}
+  ChildBase(FormWindow& form, Control& control);
   void adopt(HWND hwnd);  // the window made for this control
-  void placeWindow(int x, int y, int width, int height);
+  // Places the window at the rectangle of the form's client area, in the program's pixels; the
+  // window stands at it mapped to the form's scale. Returns the window's size on screen.
+  SIZE placeWindow(int x, int y, int width, int height);
   void showWindow(bool visible);
   void focusWindow();
   bool windowHasFocus() const;
@@ -68,6 +84,7 @@ class ChildBase {
   FormWindow& form_;
   Control& control_;
   HWND hwnd_ = nullptr;
+  RECT place_ = {0, 0, 0, 0};  // where the control stands, in the program's pixels
 };
 
 // A control peer of kind Peer on a child window.
@@ -100,6 +117,18 @@ class FormWindow : public FormPeer {
   HWND hwnd() const { return hwnd_; }
   static FormWindow* from(HWND hwnd);
 
+  // The scale the window is shown at: device pixels to the program's pixel.
+  UINT dpi() const { return dpi_; }
+  double scale() const { return static_cast<double>(dpi_) / DesignDpi; }
+  // A rectangle of the client area in the program's pixels, on screen: each edge is mapped and
+  // rounded on its own, so that rectangles that meet in the design meet on screen.
+  RECT toScreen(const RECT& design) const;
+  // The font of the push buttons' captions at the window's scale.
+  HFONT buttonFont() const { return buttonFont_; }
+
+  void addChild(ChildBase& child) { children_.push_back(&child); }
+  void removeChild(ChildBase& child);
+
   // Moves the focus to the next (or previous) visible control in tab order, wrapping around.
   void tab(bool backwards);
   // The control that had the focus last; it gets it back when the window is activated again.
@@ -119,14 +148,22 @@ class FormWindow : public FormPeer {
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void activated(bool minimized);
-  // Sizes the frame so that the client area below the menu bar is exactly the form's size.
+  // Sizes the frame so that the client area below the menu bar is exactly the form's size, at
+  // the window's scale.
   void fitToClientSize();
+  // Takes a new scale: fonts, icons, and the controls' places and looks.
+  void scaleTo(UINT dpi);
+  void chooseIcons();
 
   Form& form_;
   HWND hwnd_ = nullptr;
+  UINT dpi_ = DesignDpi;
   HMENU menu_ = nullptr;
   HBRUSH background_ = nullptr;
+  HFONT buttonFont_ = nullptr;
+  std::vector<std::span<const unsigned char>> iconImages_;
   HICON icons_[2] = {nullptr, nullptr};
+  std::vector<ChildBase*> children_;
   int clientWidth_ = 0, clientHeight_ = 0;
   std::vector<HWND> tabOrder_;
   HWND lastFocus_ = nullptr;
@@ -142,6 +179,7 @@ class PictureWindow : public ChildWindow<ControlPeer> {
 
   void place(int x, int y, int width, int height) override;
   void refresh() override;
+  void scaleChanged() override;
 
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -162,6 +200,7 @@ class ButtonWindow : public ChildWindow<ButtonPeer> {
   void refresh() override;
   void setCaption(const std::string& caption) override;
   void setPushed(bool pushed) override;
+  void scaleChanged() override;
   void clicked() { button_.fireClick(); }
 
  private:

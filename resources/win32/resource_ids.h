@@ -2,8 +2,7 @@
 #pragma once
 
 #define IDR_PHOTO 201
-#define IDR_ICON16_PNG 202
-#define IDR_ICON32_PNG 203
-#define IDI_WINDOW 1
-#define IDI_WINDOW16_IMAGE 101
-#define IDI_WINDOW32_IMAGE 102
+#define IDI_PROGRAM 1            // the icon group
+#define IDI_IMAGE_FIRST 101      // its images, 101 to 108:
+#define IDI_WINDOW_IMAGES 7      // 16, 20, 24, 32, 40, 48 and 64 pixels, a window's sizes,
+                                 // then 256 for Explorer

@@ -8,8 +8,8 @@
 namespace resources {
 
 namespace {
-std::span<const unsigned char> load(int id) {
-  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_RCDATA);
+std::span<const unsigned char> load(int id, LPCWSTR type) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), type);
   HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) FatalAppExitW(0, L"The program's own files are missing from it.");
@@ -17,10 +17,15 @@ std::span<const unsigned char> load(int id) {
 }
 }  // namespace
 
-std::span<const unsigned char> PhotoJpeg() { return load(IDR_PHOTO); }
+std::span<const unsigned char> PhotoJpeg() { return load(IDR_PHOTO, RT_RCDATA); }
+
+// The images of the program's icon group that a window shows, as the icon resource holds them.
 std::vector<std::span<const unsigned char>> WindowIcons() {
-  return {load(IDR_ICON16_PNG), load(IDR_ICON32_PNG)};
+  std::vector<std::span<const unsigned char>> images;
+  for (int i = 0; i < IDI_WINDOW_IMAGES; ++i) images.push_back(load(IDI_IMAGE_FIRST + i, RT_ICON));
+  return images;
 }
+
 // Windows has Japanese fonts of its own and draws every text of the program with them.
 std::span<const unsigned char> TextFont() { return {}; }
 

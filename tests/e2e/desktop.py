@@ -3,6 +3,7 @@
 A Desktop starts its own Xvfb (on a free display it picks itself) and, if asked, openbox, and
 stops both on exit. Board is the game's board as read back from the screen.
 """
+import math
 import os
 import re
 import subprocess
@@ -170,59 +171,105 @@ def find_photo(shot, photo_image):
     return None
 
 
+FRAME_GREY = (0x60, 0x60, 0x60)
+
+
+def find_frame(shot, width, height):
+    """The top-left corner of a frame of exactly `width` x `height` device pixels drawn in the
+    picture areas' grey, if the screenshot shows one."""
+    pixels = shot.load()
+    run = bytes(FRAME_GREY) * min(width, 40)
+    data = shot.tobytes()
+    at = data.find(run)
+    while at >= 0:
+        if at % 3 == 0:
+            x, y = (at // 3) % shot.size[0], (at // 3) // shot.size[0]
+            if (x + width <= shot.size[0] and y + height <= shot.size[1]
+                    and all(pixels[x + i, y] == FRAME_GREY for i in range(width))
+                    and all(pixels[x, y + j] == FRAME_GREY for j in range(height))
+                    and pixels[x + width, y] != FRAME_GREY
+                    and all(pixels[x + width - 1, y + j] == FRAME_GREY for j in range(height))):
+                return x, y
+        at = data.find(run, at + 3 - at % 3 if at % 3 else at + 3)
+    return None
+
+
 class Screen:
-    """The game window as seen on the screen: where its client area is, and what it shows."""
+    """The game window as seen on the screen: where its client area is, and what it shows. At a
+    scale other than 1 (a high-density screen) every design position and size is mapped edge by
+    edge, and the tiles and the reference picture are compared with the photograph resized, with
+    room for the resampling filter's own ways."""
 
     @classmethod
-    def at(cls, desktop, origin, photo_image):
+    def at(cls, desktop, origin, photo_image, scale=1):
         """The client area at a known place on the screen, of a window no X tool can see."""
         screen = cls.__new__(cls)
-        screen.desktop, screen.window, screen.photo, screen.origin = desktop, None, photo_image, origin
-        screen._cut_tiles()
+        screen.desktop, screen.window, screen.origin = desktop, None, origin
+        screen._set_scale(photo_image, scale)
         return screen
 
-    def __init__(self, desktop, window, photo_image):
+    def __init__(self, desktop, window, photo_image, scale=1):
         self.desktop = desktop
         self.window = window
-        self.photo = photo_image
+        self._set_scale(photo_image, scale)
         x, y, w, h = desktop.geometry(window)
         # The client area starts below the menu bar and inside any frame the window draws itself
         # (a Windows program under Wine does): find it by the reference picture, which shows the
-        # photograph's top-left corner one pixel inside its frame.
-        patch = photo_image.crop((0, 0, 40, 40))
+        # photograph's top-left corner just inside its frame.
+        patch = self.photo.crop((0, 0, 40, 40))
 
         def find_client_origin():
             shot = desktop.screenshot()
-            for dy in range(0, 90):
+            for dy in range(0, int(90 * scale)):
                 for dx in range(0, 12):
-                    left, top = x + dx + REFERENCE_LEFT + 1, y + dy + REFERENCE_TOP + 1
-                    if difference(shot.crop((left, top, left + 40, top + 40)), patch) < 4:
+                    left, top = x + dx + self.dev(REFERENCE_LEFT) + self.border, y + dy + self.dev(REFERENCE_TOP) + self.border
+                    if difference(shot.crop((left, top, left + 40, top + 40)), patch) < 4 * self.slack:
                         return dx, dy
             return None
 
-        frame, top = wait_for(find_client_origin, 10, what="the reference picture")
+        def find_by_frame():
+            # The reference picture's frame, drawn in exact grey by a program that composes its
+            # own picture areas (the Windows build): found to the pixel at any scale.
+            corner = find_frame(desktop.screenshot(), self.dev(REFERENCE_LEFT + 529) - self.dev(REFERENCE_LEFT),
+                                self.dev(REFERENCE_TOP + 441) - self.dev(REFERENCE_TOP))
+            return corner and (corner[0] - self.dev(REFERENCE_LEFT) - x, corner[1] - self.dev(REFERENCE_TOP) - y)
+
+        frame, top = wait_for(lambda: find_by_frame() or find_client_origin(), 10, what="the reference picture")
         self.origin = (x + frame, y + top)
         self.frame = (x, y, w, h, frame)
         # The client area's size, taking the frame as equally wide on the sides and the bottom.
         self.client_width, self.client_height = w - 2 * frame, h - top - frame
-        self._cut_tiles()
 
-    def _cut_tiles(self):
-        self.tiles = [self.photo.crop((TILE_W * (k % 4), TILE_H * (k // 4),
-                                       TILE_W * (k % 4) + TILE_W - 2, TILE_H * (k // 4) + TILE_H - 2))
+    def _set_scale(self, photo_image, scale):
+        self.scale = scale
+        self.border = max(1, self.dev(1))  # the frame of a picture area, in device pixels
+        self.slack = 1 if scale == 1 else 2.5
+        self.photo = photo_image if scale == 1 else photo_image.resize(
+            (self.dev(photo_image.width), self.dev(photo_image.height)), Image.LANCZOS)
+        # The part of a cell every tile shows whole, whatever its rounding: inside the frame.
+        self.inner = (self.dev(TILE_W) - 1 - 2 * self.border, self.dev(TILE_H) - 1 - 2 * self.border) \
+            if scale != 1 else (TILE_W - 2, TILE_H - 2)
+        self.tiles = [self.photo.crop((self.dev(TILE_W * (k % 4)), self.dev(TILE_H * (k // 4)),
+                                       self.dev(TILE_W * (k % 4)) + self.inner[0],
+                                       self.dev(TILE_H * (k // 4)) + self.inner[1]))
                       for k in range(12)]
+
+    def dev(self, v):
+        """A design length or position in device pixels, rounded half up as the program does."""
+        return int(math.floor(v * self.scale + 0.5))
 
     def menu_item(self):
         """A point on the menu bar's first item, just above the client area."""
-        return self.origin[0] + 25, self.origin[1] - 8
+        return self.origin[0] + self.dev(25), self.origin[1] - self.dev(8)
 
     def close_button(self):
         """The close button at the right end of a caption the window draws itself."""
         x, y, w, _, frame = self.frame
-        return x + w - frame - 10, y + frame + 8
+        return x + w - frame - self.dev(10), y + frame + self.dev(8)
 
     def to_screen(self, x, y):
-        return self.origin[0] + x, self.origin[1] + y
+        """A point of the client area, in design pixels, on the screen."""
+        return self.origin[0] + self.dev(x), self.origin[1] + self.dev(y)
 
     def cell_centre(self, cell):
         return self.to_screen(BOARD_LEFT + TILE_W * (cell % 4) + TILE_W // 2,
@@ -234,12 +281,12 @@ class Screen:
         shot = shot or self.desktop.screenshot()
         board = []
         for cell in range(12):
-            left, top = self.to_screen(BOARD_LEFT + TILE_W * (cell % 4) + 1,
-                                       BOARD_TOP + TILE_H * (cell // 4) + 1)
-            crop = shot.crop((left, top, left + TILE_W - 2, top + TILE_H - 2))
+            left, top = self.to_screen(BOARD_LEFT + TILE_W * (cell % 4), BOARD_TOP + TILE_H * (cell // 4))
+            left, top = left + self.border, top + self.border
+            crop = shot.crop((left, top, left + self.inner[0], top + self.inner[1]))
             scores = sorted((difference(crop, t), k) for k, t in enumerate(self.tiles))
             best, tile = scores[0]
-            if best < 6 and scores[1][0] > best + 6:
+            if best < 6 * self.slack and scores[1][0] > best + 6:
                 board.append(tile)
             elif max(hi - lo for lo, hi in crop.getextrema()) < 4:
                 board.append(None)  # plain background
@@ -255,7 +302,8 @@ class Screen:
         once no magenta is left, and so once the game has handled every key and click sent before
         and put what they did on the screen."""
         left, top = self.to_screen(BOARD_LEFT, BOARD_TOP)
-        width, height = COLUMNS * TILE_W, ROWS * TILE_H
+        width, height = self.dev(BOARD_LEFT + COLUMNS * TILE_W) - self.dev(BOARD_LEFT), \
+            self.dev(BOARD_TOP + ROWS * TILE_H) - self.dev(BOARD_TOP)
         subprocess.run(["xrefresh", "-solid", "magenta", "-geometry", f"{width}x{height}+{left}+{top}"],
                        env=self.desktop.env, check=True)
 
@@ -267,9 +315,12 @@ class Screen:
 
     def reference_is_photo(self, shot=None):
         shot = shot or self.desktop.screenshot()
-        left, top = self.to_screen(REFERENCE_LEFT + 1, REFERENCE_TOP + 1)
-        return difference(shot.crop((left, top, left + 527, top + 439)),
-                          self.photo.crop((0, 0, 527, 439))) < 1.5
+        left, top = self.to_screen(REFERENCE_LEFT, REFERENCE_TOP)
+        left, top = left + self.border, top + self.border
+        width = self.dev(REFERENCE_LEFT + 529) - self.dev(REFERENCE_LEFT) - 2 * self.border
+        height = self.dev(REFERENCE_TOP + 441) - self.dev(REFERENCE_TOP) - 2 * self.border
+        return difference(shot.crop((left, top, left + width, top + height)),
+                          self.photo.crop((0, 0, width, height))) < (1.5 if self.scale == 1 else 8)
 
 
 # ---- the rules, for predicting what keys and clicks do

@@ -39,13 +39,17 @@ class Wine:
         subprocess.run([WINE, *args], env=dict(self.desktop.env, **self.env), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
-    def prepare(self):
+    def prepare(self, dpi=None):
         """Makes the prefix (some seconds), with Wine's X11 driver leaving the windows to
         themselves: without a window manager's frame and management, closing a window does not
-        stall for two seconds."""
+        stall for two seconds. With dpi, the screen's scale is that many dots per inch (96 is
+        100 %), as a Windows user sets it."""
         self.run("wineboot", "--init")
         for name in ("Decorated", "Managed"):
             self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", name, "/d", "N", "/f")
+        if dpi:
+            self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                     "/d", str(dpi), "/f")
         self.wait()
 
     def start(self, exe, **kwargs):

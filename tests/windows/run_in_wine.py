@@ -10,7 +10,8 @@ from wine import Wine  # noqa: E402
 
 
 def main(exe):
-    with d.Desktop(window_manager=False) as desk:
+    # A screen large enough for the window at twice its size.
+    with d.Desktop(window_manager=False, size="2560x1440") as desk:
         wine = Wine(desk, desk.workdir.name)
         try:
             wine.prepare()

@@ -5,6 +5,7 @@
 #include "forms/win32/peers.h"  // windows.h first
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -419,6 +420,66 @@ void returnOnButton(Form1& form) {
   form.Command1.Click = [&form] { form.Command1_Click(); };
 }
 
+// Moved to a screen of another scale (WM_DPICHANGED, as Windows sends it; Wine has one screen):
+// the window takes the suggested place, its client area is the design's size at the new scale,
+// every control stands at its design rectangle mapped edge by edge, the button's caption fits
+// inside it in the dialogs' font of that scale, and the icons are the sizes of that scale.
+void scaleChanges(Form1& form) {
+  HWND window = hwndOf(form);
+  for (const UINT dpi : {120u, 144u, 192u, forms::win32::DesignDpi}) {
+    RECT before;
+    GetWindowRect(window, &before);
+    RECT suggested = {before.left + 10, before.top + 20, before.left + 300, before.top + 200};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    pump(100);
+    std::printf("  at %u dpi\n", dpi);
+    auto device = [dpi](double v) { return static_cast<LONG>(std::lround(v * dpi / 96.0)); };
+    RECT now;
+    GetWindowRect(window, &now);
+    CHECK(now.left == suggested.left && now.top == suggested.top);
+    RECT client;
+    GetClientRect(window, &client);
+    CHECK(client.right == device(1135) && client.bottom == device(512));
+    auto placed = [&](const forms::Control& c) {
+      RECT r;
+      GetWindowRect(hwndOf(c), &r);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+      return r.left == device(c.Left()) && r.top == device(c.Top()) &&
+             r.right == device(c.Left() + static_cast<float>(c.Width())) &&
+             r.bottom == device(c.Top() + static_cast<float>(c.Height()));
+    };
+    for (int k = 0; k < board::TileCount; ++k) CHECK(placed(form.Picture2[k]));
+    CHECK(placed(form.Command1) && placed(form.Picture3));
+    // The caption, in the button's font, inside the button with room to spare.
+    HWND button = hwndOf(form.Command1);
+    HDC dc = GetDC(button);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE text;
+    GetTextExtentPoint32W(dc, L"シャッフル", 5, &text);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    RECT inside;
+    GetClientRect(button, &inside);
+    CHECK(text.cx + device(12) <= inside.right && metrics.tmHeight + device(6) <= inside.bottom);
+    CHECK(metrics.tmHeight >= device(12));  // the font grew with the scale
+    // Icons of the sizes this scale asks for: all are in the program.
+    for (const auto& [which, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+      ICONINFO info = {};
+      auto* icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, static_cast<WPARAM>(which), 0));
+      BITMAP bitmap = {};
+      if (icon && GetIconInfo(icon, &info)) {
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+      }
+      CHECK(bitmap.bmWidth == forms::win32::metricForDpi(metric, dpi));
+    }
+  }
+  CHECK(windowsFollowControls(form));
+}
+
 void creditsAndTimers(Form1& form) {
   // A timer of the window's keeps ticking while the credits box is up.
   forms::Timer ticker(form, 20);
@@ -508,7 +569,8 @@ int main() {
   const std::pair<const char*, void (*)(Form1&)> steps[] = {
       {"greetings and layout", greetingsAndLayout}, {"painting", painting}, {"keys", keys},
       {"tab order", tabOrder}, {"button and clicks", buttonAndClicks},
-      {"Return on the button", returnOnButton}, {"credits and timers", creditsAndTimers}};
+      {"Return on the button", returnOnButton}, {"screen scales", scaleChanges},
+      {"credits and timers", creditsAndTimers}};
   {
     Form1 form;
     for (const auto& [name, step] : steps) {
