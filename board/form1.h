@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <memory>
 
 #include "forms/command_button.h"
@@ -19,17 +18,17 @@
 #include "forms/timer.h"
 
 class Form1 : public forms::Form {
-  // The photograph, decoded on a helper thread while the controls are being made: the first
-  // member, so that it starts first. Collected once, in the constructor.
-  std::future<std::shared_ptr<const forms::Image>> decodingPhoto_;
+  // The photograph, decoding on a helper thread while the controls are being made. Collected
+  // once, in the constructor.
+  forms::DecodingJpeg decodingPhoto_;
 
  public:
   // Decodes the stored photograph itself.
   Form1();
   // Takes the photograph from a decoding the caller started earlier (the program starts it
   // before the platform, which it does not need).
-  explicit Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto);
-  static std::future<std::shared_ptr<const forms::Image>> DecodePhoto();
+  explicit Form1(forms::DecodingJpeg decodingPhoto);
+  static forms::DecodingJpeg DecodePhoto();
 
   // ---- controls, as designed
   forms::PictureBox Picture1;                     // hidden; holds the photograph the tiles come from

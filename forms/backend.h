@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "forms/image.h"
 #include "forms/message_box.h"
 
 namespace forms {
@@ -43,6 +44,10 @@ void showMessageBox(const Form* owner, const std::string& prompt, const std::str
 // a JPEG it can decode, or the size was refused.
 bool decodeJpeg(std::span<const unsigned char> data,
                 const std::function<std::uint32_t*(int width, int height)>& pixels);
+
+// Starts decoding a JPEG for DecodingJpeg (forms/image.h), on a helper thread or not, as suits
+// the platform; the work ends in DecodeJpeg either way.
+std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data);
 
 // Ends the program at once with `message`, in the platform's way of reporting a fault.
 [[noreturn]] void fatal(const char* message);

@@ -34,4 +34,12 @@ std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data) {
   return image;
 }
 
+DecodingJpeg::DecodingJpeg(std::span<const unsigned char> data)
+    : work_(backend::startDecodingJpeg(data)) {}
+DecodingJpeg::DecodingJpeg(DecodingJpeg&&) noexcept = default;
+DecodingJpeg& DecodingJpeg::operator=(DecodingJpeg&&) noexcept = default;
+DecodingJpeg::~DecodingJpeg() = default;
+
+std::shared_ptr<const Image> DecodingJpeg::get() { return work_->get(); }
+
 }  // namespace forms

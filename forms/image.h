@@ -45,6 +45,28 @@ using Resampler = std::function<Image(const Image& source, int width, int height
 // be decoded is a fault of the build, not of the user: the program stops with a message.
 std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data);
 
+// A JPEG decoding started before the program needs the picture, and collected once with get():
+// the back end decodes on a helper thread of its platform's kind meanwhile (a C++ thread on Qt,
+// a thread of Windows' own on Windows, where the C++ runtime's thread library would weigh on
+// the .exe), or when the picture is collected if it cannot start one.
+class DecodingJpeg {
+ public:
+  explicit DecodingJpeg(std::span<const unsigned char> data);
+  DecodingJpeg(DecodingJpeg&&) noexcept;
+  DecodingJpeg& operator=(DecodingJpeg&&) noexcept;
+  ~DecodingJpeg();
+  std::shared_ptr<const Image> get();  // once
+
+  // What a back end does with it.
+  struct Work {
+    virtual ~Work() = default;
+    virtual std::shared_ptr<const Image> get() = 0;
+  };
+
+ private:
+  std::unique_ptr<Work> work_;
+};
+
 // 0x00BBGGRR -> opaque 0xFFRRGGBB.
 constexpr std::uint32_t toArgb(Color c) {
   return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);

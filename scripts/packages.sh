@@ -13,7 +13,7 @@ PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 # Needed to build the Windows .exe and to try it under Wine: the cross compiler, Python's image
 # library (for the icon's bitmaps), Wine, the fonts Wine draws its captions with, a Japanese font
 # as Windows has, and the locale definitions a Japanese locale is built from.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3-pil wine64
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 python3-pil wine64
                   fonts-wine fonts-noto-cjk locales)
 
 ensure_packages() {

@@ -19,13 +19,11 @@ std::unique_ptr<forms::PictureBox> designTile(forms::Form& form, int k) {
 }
 }  // namespace
 
-std::future<std::shared_ptr<const forms::Image>> Form1::DecodePhoto() {
-  return std::async(std::launch::async, forms::DecodeJpeg, resources::PhotoJpeg());
-}
+forms::DecodingJpeg Form1::DecodePhoto() { return forms::DecodingJpeg(resources::PhotoJpeg()); }
 
 Form1::Form1() : Form1(DecodePhoto()) {}
 
-Form1::Form1(std::future<std::shared_ptr<const forms::Image>> decodingPhoto)
+Form1::Form1(forms::DecodingJpeg decodingPhoto)
     : decodingPhoto_(std::move(decodingPhoto)),
       Picture1(*this, 16, 16, 529, 441),
       Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <string>
@@ -145,6 +146,18 @@ namespace backend {
 bool decodeJpeg(std::span<const unsigned char> data,
                 const std::function<std::uint32_t*(int width, int height)>& pixels) {
   return decodeWithLibjpeg(data, pixels);
+}
+
+// Qt takes some tens of milliseconds to start: the photograph is decoded meanwhile, on a helper
+// thread (libjpeg needs no application object).
+std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data) {
+  struct OnAThread : DecodingJpeg::Work {
+    std::future<std::shared_ptr<const Image>> decoded;
+    std::shared_ptr<const Image> get() override { return decoded.get(); }
+  };
+  auto work = std::make_unique<OnAThread>();
+  work->decoded = std::async(std::launch::async, DecodeJpeg, data);
+  return work;
 }
 
 void fatal(const char* message) { qFatal("%s", message); }

@@ -147,6 +147,37 @@ bool decodeJpeg(std::span<const unsigned char> data,
   return decoded;
 }
 
+// Decoded on a thread of Windows' own while the window is made: a C++ thread would bring the
+// runtime's thread library into the .exe (some 50 KB) for this one task.
+std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data) {
+  struct OnAThread : DecodingJpeg::Work {
+    std::span<const unsigned char> data;
+    std::shared_ptr<const Image> decoded;
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI run(void* self) {
+      auto* work = static_cast<OnAThread*>(self);
+      work->decoded = DecodeJpeg(work->data);
+      return 0;
+    }
+    void join() {
+      if (!thread) return;
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+      thread = nullptr;
+    }
+    std::shared_ptr<const Image> get() override {
+      join();
+      return decoded ? std::move(decoded) : DecodeJpeg(data);  // no thread: decoded here
+    }
+    ~OnAThread() override { join(); }
+  };
+  auto work = std::make_unique<OnAThread>();
+  work->data = data;
+  work->thread = CreateThread(nullptr, 0, OnAThread::run, work.get(), 0, nullptr);
+  return work;
+}
+
 void fatal(const char* message) {
   FatalAppExitW(0, win32::widen(message).c_str());
   ExitProcess(1);  // not reached: FatalAppExit ends the program
