@@ -183,8 +183,13 @@ class RandomPlayTest : public QObject {
         QTest::keyClick(window, k.key, k.modifiers);
         if (!swallowed) {
           if (k.modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) model.moveTileInto(0);  // the modifier's own key-down
+          const int congratulated = model.congratulations;
           model.moveTileInto(k.code);
-          if (onButton && k.key == Qt::Key_Space) model.shuffle(modelRandom);
+          // Space and Return press the button when they come up again, unless the key going
+          // down brought a congratulation, whose box took the focus from the button.
+          if (onButton && (k.key == Qt::Key_Space || k.key == Qt::Key_Return) &&
+              model.congratulations == congratulated)
+            model.shuffle(modelRandom);
         }
       } else if (roll < 900) {  // a click on a tile, or where hidden tile 11 leaves the gap
         const int tile = std::uniform_int_distribution<int>(0, 11)(pick);
