@@ -12,9 +12,10 @@ std::unique_ptr<RandomSource>& current() {
 }
 }  // namespace
 
+// The time of day, which differs from one start of the program to the next (a steady clock need
+// not: in a browser it counts from the page's loading).
 void SeededRandom::seedFromClock() {
-  state_ = static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  state_ = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 float SeededRandom::next() {
