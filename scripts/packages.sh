@@ -16,6 +16,12 @@ PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 python3-pil wine64
                   fonts-wine fonts-noto-cjk locales)
 
+# Needed to build the page for browsers and to play it in a browser under test: Debian's
+# Emscripten (which brings Node.js), and Chromium. npm fetches the browser driver the tests pin.
+WEB_PACKAGES=(emscripten chromium)
+# npm comes with some builds of Node.js; Debian's own Node.js has it as a package of its own.
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
+
 ensure_packages() {
   local missing=() p
   for p in "$@"; do

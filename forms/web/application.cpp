@@ -1,0 +1,104 @@
+// application.cpp: the program in a browser page: its start, the browser's JPEG decoder and image
+// scaling, the program's own font, message boxes as modal <dialog>s, and its report of a fault.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "forms/application.h"
+#include "forms/backend.h"
+#include "forms/fonts.h"
+#include "forms/web/peers.h"
+
+// Waits (Asyncify: the C++ stack is put aside while the browser works) until the user has
+// closed the box; meanwhile the page takes no input, and timers still run.
+EM_ASYNC_JS(void, page_messageBox, (const char* prompt, const char* title, int icon), {
+  await Page.messageBox(UTF8ToString(prompt), UTF8ToString(title), icon);
+});
+
+// The browser decodes the picture (off the page's thread), or has started to already; its size
+// comes back, width in the high half. The pixels wait in the page until page_takeDecoded copies
+// them.
+EM_JS(void, page_startDecoding, (const unsigned char* data, int size), {
+  Page.startDecoding(data, HEAPU8.slice(data, data + size));
+});
+EM_ASYNC_JS(int, page_decodeJpeg, (const unsigned char* data, int size), {
+  return await Page.decoding(data, HEAPU8.slice(data, data + size));
+});
+EM_JS(void, page_takeDecoded, (std::uint32_t* pixels), { Page.takeDecoded(pixels); });
+
+EM_ASYNC_JS(void, page_addFont, (const unsigned char* data, int size), {
+  await Page.addFont(HEAPU8.slice(data, data + size));
+});
+
+EM_JS(void, page_resample, (const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
+                            int toWidth, int toHeight), {
+  Page.resample(from, fromWidth, fromHeight, to, toWidth, toHeight);
+});
+
+EM_JS(void, page_fatal, (const char* message), { Page.fatal(UTF8ToString(message)); });
+
+namespace forms {
+
+struct Application::Impl {};
+
+Application::Application(int&, char**) {}
+Application::~Application() = default;
+
+// The page is the program's launcher: its desktop id means nothing here.
+void Application::SetDesktopId(const std::string&) {}
+
+// The page goes on after the program's main function: the browser runs the event loop, and the
+// forms stay where main made them (the stack is left as it is, not unwound).
+int Application::Run() {
+  emscripten_exit_with_live_runtime();
+  return 0;
+}
+
+// Added to the page's fonts, behind the system's interface font (puzzle.css names it).
+void AddFallbackFont(std::span<const unsigned char> openType) {
+  if (!openType.empty()) page_addFont(openType.data(), static_cast<int>(openType.size()));
+}
+
+Image web::resample(const Image& source, int width, int height) {
+  Image scaled(width, height);
+  page_resample(source.pixels.data(), source.width, source.height, scaled.pixels.data(), width, height);
+  return scaled;
+}
+
+namespace backend {
+
+void showMessageBox(const Form*, const std::string& prompt, const std::string& title, MessageIcon icon) {
+  page_messageBox(prompt.c_str(), title.c_str(), static_cast<int>(icon));
+}
+
+bool decodeJpeg(std::span<const unsigned char> data,
+                const std::function<std::uint32_t*(int width, int height)>& pixels) {
+  const int size = page_decodeJpeg(data.data(), static_cast<int>(data.size()));
+  if (size <= 0) return false;
+  std::uint32_t* out = pixels(size >> 16, size & 0xFFFF);
+  if (!out) return false;
+  page_takeDecoded(out);
+  return true;
+}
+
+// The browser starts decoding now, off the page's thread, while the program goes on making its
+// window; the program collects the picture when it needs it.
+std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data) {
+  struct WhenCollected : DecodingJpeg::Work {
+    std::span<const unsigned char> data;
+    std::shared_ptr<const Image> get() override { return DecodeJpeg(data); }
+  };
+  page_startDecoding(data.data(), static_cast<int>(data.size()));
+  auto work = std::make_unique<WhenCollected>();
+  work->data = data;
+  return work;
+}
+
+void fatal(const char* message) {
+  page_fatal(message);
+  std::abort();
+}
+
+}  // namespace backend
+
+}  // namespace forms

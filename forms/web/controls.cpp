@@ -1,0 +1,273 @@
+// controls.cpp: forms, picture areas, push buttons, timers and menu items as elements of the
+// page, and the page's events back into the forms layer.
+#include <emscripten.h>
+
+#include <cmath>
+#include <map>
+
+#include "forms/backend.h"
+#include "forms/web/peers.h"
+
+namespace forms::web {
+
+namespace {
+
+std::map<int, Element*>& elements() {
+  static std::map<int, Element*> numbered;
+  return numbered;
+}
+
+int whole(double v) { return static_cast<int>(std::lround(v)); }
+
+FormPage& pageOf(const Form& form) { return static_cast<FormPage&>(form.peer()); }
+
+}  // namespace
+
+// The page's side of these, in page.js.
+EM_JS(double, page_deviceScale, (), { return Page.deviceScale(); });
+EM_JS(void, page_createForm, (int id), { Page.createForm(id); });
+EM_JS(void, page_setTitle, (int id, const char* text), { Page.setTitle(id, UTF8ToString(text)); });
+EM_JS(void, page_setClientSize, (int id, int width, int height), { Page.setClientSize(id, width, height); });
+EM_JS(void, page_setBackColor, (int id, int r, int g, int b), { Page.setBackColor(id, r, g, b); });
+EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size), {
+  Page.setIcon(id, HEAPU8.slice(png, png + size));
+});
+EM_JS(void, page_setTabOrder, (int id, const int* ids, int count), {
+  Page.setTabOrder(id, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
+});
+EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
+EM_JS(void, page_createCanvas, (int id, int form), { Page.createCanvas(id, form); });
+EM_JS(void, page_placeCanvas, (int id, double left, double top, double width, double height,
+                               int deviceWidth, int deviceHeight), {
+  Page.placeCanvas(id, left, top, width, height, deviceWidth, deviceHeight);
+});
+EM_JS(void, page_requestDraw, (int id), { Page.requestDraw(id); });
+EM_JS(void, page_drawCanvas, (int id, const unsigned char* rgba, int width, int height), {
+  Page.drawCanvas(id, new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height));
+});
+EM_JS(void, page_createButton, (int id, int form), { Page.createButton(id, form); });
+EM_JS(void, page_placeElement, (int id, int left, int top, int width, int height), {
+  Page.placeElement(id, left, top, width, height);
+});
+EM_JS(void, page_setText, (int id, const char* text), { Page.setText(id, UTF8ToString(text)); });
+EM_JS(void, page_setPushed, (int id, int pushed), { Page.setPushed(id, pushed); });
+EM_JS(void, page_setVisible, (int id, int visible), { Page.setVisible(id, visible); });
+EM_JS(void, page_focus, (int id), { Page.focus(id); });
+EM_JS(int, page_hasFocus, (int id), { return Page.hasFocus(id); });
+EM_JS(void, page_createMenuItem, (int id, int form), { Page.createMenuItem(id, form); });
+EM_JS(void, page_startTimer, (int id, int ms), { Page.startTimer(id, ms); });
+EM_JS(void, page_stopTimer, (int id), { Page.stopTimer(id); });
+EM_JS(void, page_remove, (int id), { Page.remove(id); });
+
+double deviceScale() { return page_deviceScale(); }
+
+// ---- numbering
+
+Element::Element() {
+  static int next = 1;
+  id_ = next++;
+  elements()[id_] = this;
+}
+
+Element::~Element() {
+  elements().erase(id_);
+  page_remove(id_);
+}
+
+const std::map<int, Element*>& Element::all() { return elements(); }
+
+Element* Element::byId(int id) {
+  auto it = elements().find(id);
+  return it == elements().end() ? nullptr : it->second;
+}
+
+// ---- forms
+
+FormPage::FormPage(Form& form) : form_(form) { page_createForm(id()); }
+
+void FormPage::setCaption(const std::string& caption) { page_setTitle(id(), caption.c_str()); }
+
+void FormPage::setClientSize(int width, int height) { page_setClientSize(id(), width, height); }
+
+void FormPage::setBackColor(Color color) {
+  page_setBackColor(id(), static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                    static_cast<int>((color >> 16) & 0xFF));
+}
+
+// The page's icon is one picture; the desktops' 32 pixels suit a browser's tab best.
+void FormPage::setIcon(const std::vector<std::span<const unsigned char>>& pngs) {
+  const std::span<const unsigned char>* chosen = nullptr;
+  for (const auto& png : pngs)
+    if (png.size() > 24 && (!chosen || (png[19] <= 32 && png[19] > (*chosen)[19]))) chosen = &png;
+  if (chosen) page_setIcon(id(), chosen->data(), static_cast<int>(chosen->size()));
+}
+
+void FormPage::setTabOrder(const std::vector<ControlPeer*>& order) {
+  std::vector<int> ids;
+  for (ControlPeer* peer : order)
+    if (auto* element = dynamic_cast<Element*>(peer)) ids.push_back(element->id());
+  page_setTabOrder(id(), ids.data(), static_cast<int>(ids.size()));
+}
+
+void FormPage::show() {
+  visible_ = true;
+  page_showForm(id());
+}
+
+// A page cannot close itself; the form only leaves the screen.
+void FormPage::close() {
+  visible_ = false;
+  page_setVisible(id(), 0);
+}
+
+// ---- what every control's element shares
+
+template <class Peer>
+void ControlElement<Peer>::setVisible(bool visible) {
+  page_setVisible(id(), visible);
+}
+template <class Peer>
+void ControlElement<Peer>::setFocus() {
+  page_focus(id());
+}
+template <class Peer>
+bool ControlElement<Peer>::hasFocus() const {
+  return page_hasFocus(id()) != 0;
+}
+
+// ---- picture areas
+
+PictureCanvas::PictureCanvas(PictureBox& box, int form) : ControlElement(box), box_(box) {
+  page_createCanvas(id(), form);
+}
+
+// On whole device pixels, each edge on its own, so that areas that meet in the design meet on
+// the screen; the canvas holds exactly the device pixels it covers.
+void PictureCanvas::place(int x, int y, int width, int height) {
+  x_ = x, y_ = y, width_ = width, height_ = height;
+  const double s = deviceScale();
+  const int left = whole(x * s), top = whole(y * s);
+  const int right = whole((x + width) * s), bottom = whole((y + height) * s);
+  page_placeCanvas(id(), left / s, top / s, (right - left) / s, (bottom - top) / s, right - left,
+                   bottom - top);
+  if (right - left != deviceWidth_ || bottom - top != deviceHeight_) {
+    deviceWidth_ = right - left;
+    deviceHeight_ = bottom - top;
+    refresh();
+  }
+}
+
+void PictureCanvas::rescale() {
+  deviceWidth_ = deviceHeight_ = -1;
+  place(x_, y_, width_, height_);
+}
+
+// Drawn once before the page next paints, however often the area changed meanwhile.
+void PictureCanvas::refresh() {
+  if (drawPending_) return;
+  drawPending_ = true;
+  page_requestDraw(id());
+}
+
+void PictureCanvas::draw() {
+  if (!drawPending_) return;
+  drawPending_ = false;
+  if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
+  Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale(), resample);
+  // 0xAARRGGBB words to the canvas's R, G, B, A bytes, in place: in memory (little-endian) a
+  // word's bytes are B, G, R, A, so blue and red change places.
+  for (std::uint32_t& p : shown.pixels)
+    p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) | 0xFF000000u;
+  page_drawCanvas(id(), reinterpret_cast<const unsigned char*>(shown.pixels.data()), shown.width, shown.height);
+}
+
+// ---- push buttons
+
+ButtonElement::ButtonElement(CommandButton& button, int form) : ControlElement(button), button_(button) {
+  page_createButton(id(), form);
+}
+
+void ButtonElement::place(int x, int y, int width, int height) { page_placeElement(id(), x, y, width, height); }
+void ButtonElement::setCaption(const std::string& caption) { page_setText(id(), caption.c_str()); }
+void ButtonElement::setPushed(bool pushed) { page_setPushed(id(), pushed); }
+
+// ---- timers and menu items
+
+WebTimer::~WebTimer() { page_stopTimer(id()); }
+void WebTimer::start(int intervalMs) { page_startTimer(id(), intervalMs); }
+void WebTimer::stop() { page_stopTimer(id()); }
+
+MenuEntry::MenuEntry(MenuItem& item, int form) : item_(item) { page_createMenuItem(id(), form); }
+void MenuEntry::setCaption(const std::string& caption) { page_setText(id(), caption.c_str()); }
+
+}  // namespace forms::web
+
+namespace forms::backend {
+
+std::unique_ptr<FormPeer> createFormPeer(Form& form) { return std::make_unique<web::FormPage>(form); }
+std::unique_ptr<ControlPeer> createPictureBoxPeer(PictureBox& box) {
+  return std::make_unique<web::PictureCanvas>(box, web::pageOf(box.Parent()).id());
+}
+std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button) {
+  return std::make_unique<web::ButtonElement>(button, web::pageOf(button.Parent()).id());
+}
+std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) { return std::make_unique<web::WebTimer>(timer); }
+std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
+  return std::make_unique<web::MenuEntry>(item, web::pageOf(parent).id());
+}
+
+}  // namespace forms::backend
+
+// ---- the page's events, each for the element of that number; page.js calls them. Those that
+// may open a message box are called so that they can wait for it (Asyncify), one at a time.
+using forms::web::Element;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_click(int id) {
+  if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(Element::byId(id))) canvas->control().fireClick();
+  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id))) button->control().fireClick();
+  if (auto* entry = dynamic_cast<forms::web::MenuEntry*>(Element::byId(id))) entry->item().fireClick();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_keyDown(int id, int code, int shift, int repeat) {
+  const auto key = static_cast<forms::KeyCode>(code);
+  const auto state = static_cast<std::int16_t>(shift);
+  Element* element = Element::byId(id);
+  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(element))
+    button->button().fireButtonKeyDown(key, state, repeat != 0);
+  else if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(element))
+    canvas->control().fireKeyDown(key, state);
+  else if (auto* page = dynamic_cast<forms::web::FormPage*>(element))
+    page->form().fireKeyDown(key, state);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_keyUp(int id, int code) {
+  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id)))
+    button->button().fireKeyUp(static_cast<forms::KeyCode>(code));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_activated(int id) {
+  if (auto* page = dynamic_cast<forms::web::FormPage*>(Element::byId(id))) page->form().fireActivated();
+}
+
+// These never wait: the page calls them also while a handler runs or waits for a message box, as
+// timers keep running and a button that loses the focus to a box lets go at once.
+EMSCRIPTEN_KEEPALIVE void web_focusLost(int id) {
+  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id))) button->button().fireFocusLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_tick(int id) {
+  if (auto* timer = dynamic_cast<forms::web::WebTimer*>(Element::byId(id))) timer->timer().fireTick();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_draw(int id) {
+  if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(Element::byId(id))) canvas->draw();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_rescale() {
+  for (const auto& [id, element] : Element::all())
+    if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(element)) canvas->rescale();
+}
+
+}  // extern "C"

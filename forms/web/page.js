@@ -1,0 +1,514 @@
+// page.js: the page's half of the web back end, joined to the program's JavaScript before its
+// module (--pre-js): the elements behind the forms layer's controls, the user's input handed to
+// the program, message boxes as modal <dialog>s, the browser's JPEG decoder and image scaling,
+// and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
+// functions.
+var Page = {
+  FontFamily: 'Puzzle Gothic',  // forms.css names it behind the system's interface font
+  elements: new Map(),          // element number -> DOM element
+  forms: new Map(),             // form number -> {root, client, menu, title, icon, order}
+  timers: new Map(),
+  pendingDraws: new Set(),      // picture areas to draw before the next paint
+  unseenDraws: new Set(),       // and those waiting to come into sight
+  busy: false,                  // a call into the program is under way (a box may be up)
+  boxOpen: false,
+  whenBoxClosed: null,          // goes on with the program once the box on screen is closed
+  decodings: new Map(),         // pictures being decoded ahead
+  decoded: null,                // the picture decoded last, until the program takes it
+  drawnScale: 0,                // the device scale the picture areas are drawn at
+  shownDrawn: false,            // the form on screen has been drawn (marked for the benchmark)
+  boxShown: false,              // a message box has been shown (marked likewise)
+
+  deviceScale: function() { return window.devicePixelRatio || 1; },
+
+  // ---- the user's input, to the program, one call at a time. A call that opens a message box
+  // waits in it (Asyncify); until it returns, the page takes no more input.
+  call: function(name, args) {
+    if (Page.busy || Page.boxOpen) return;
+    Page.busy = true;
+    var done = function() { Page.busy = false; };
+    try {
+      Promise.resolve(Module.ccall(name, null, args.map(function() { return 'number'; }), args,
+                                   {async: true})).then(done, function(e) { done(); throw e; });
+    } catch (e) {
+      done();
+      throw e;
+    }
+  },
+
+  shiftState: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); },
+
+  // Keys whose default would scroll the page or press the focused button natively: the program
+  // has them instead.
+  ownsDefault: function(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return false;
+    return ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'Enter', 'PageUp', 'PageDown',
+            'Home', 'End', 'Backspace'].indexOf(e.key) >= 0;
+  },
+
+  // Key events of a control (or, with id the form's, of the form while no control has the
+  // focus). keyCode is the virtual-key numbering the program's key codes follow.
+  keyDown: function(id, e) {
+    if (Page.ownsDefault(e)) e.preventDefault();
+    Page.call('web_keyDown', [id, e.keyCode, Page.shiftState(e), e.repeat ? 1 : 0]);
+  },
+
+  // ---- forms
+
+  createForm: function(id) {
+    var root = document.createElement('div');
+    root.className = 'form';
+    root.hidden = true;
+    var caption = document.createElement('div');
+    caption.className = 'caption';
+    var icon = document.createElement('img');
+    icon.className = 'caption-icon';
+    icon.alt = '';
+    var title = document.createElement('span');
+    title.className = 'caption-title';
+    caption.append(icon, title);
+    var menu = document.createElement('div');
+    menu.className = 'menubar';
+    menu.setAttribute('role', 'menubar');
+    var client = document.createElement('div');
+    client.className = 'client';
+    root.append(caption, menu, client);
+    document.body.append(root);
+    Page.elements.set(id, root);
+    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon, order: []});
+  },
+
+  setTitle: function(id, text) {
+    var form = Page.forms.get(id);
+    if (form) {
+      form.title.textContent = text;
+      document.title = text;
+    } else {
+      Page.setText(id, text);
+    }
+  },
+
+  setClientSize: function(id, width, height) {
+    var client = Page.forms.get(id).client;
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
+  },
+
+  setBackColor: function(id, r, g, b) {
+    Page.forms.get(id).client.style.backgroundColor = 'rgb(' + r + ',' + g + ',' + b + ')';
+  },
+
+  setIcon: function(id, png) {
+    var url = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
+    Page.forms.get(id).icon.src = url;
+    var link = document.querySelector('link[rel=icon]');
+    if (link) link.href = url;
+  },
+
+  setTabOrder: function(id, ids) { Page.forms.get(id).order = ids; },
+
+  showForm: function(id) {
+    Page.forms.get(id).root.hidden = false;
+    Page.drawUnseen();
+    Page.watchScale();
+    // Once the program's start is over and the form is on screen, drawn: it becomes active when
+    // the page is.
+    requestAnimationFrame(function() { setTimeout(Page.watchActivation, 0, id); });
+  },
+
+  // Tab and Shift+Tab walk the form's tab order, passing hidden controls, wrapping around.
+  tab: function(backwards) {
+    var form = Page.shownForm();
+    if (!form) return;
+    var shown = form.order.filter(function(n) {
+      var el = Page.elements.get(n);
+      return el && !el.hidden;
+    });
+    if (!shown.length) return;
+    var active = document.activeElement;
+    var at = shown.findIndex(function(n) { return Page.elements.get(n) === active; });
+    var next = at < 0 ? (backwards ? shown.length - 1 : 0)
+                      : (at + (backwards ? shown.length - 1 : 1)) % shown.length;
+    Page.focus(shown[next]);
+  },
+
+  // The form on screen, and its number.
+  shownForm: function() {
+    var found = null;
+    Page.forms.forEach(function(form, id) {
+      if (!found && !form.root.hidden) found = Object.assign({id: id}, form);
+    });
+    return found;
+  },
+
+  // The page reports each time it becomes active (visible, with the focus), as a desktop reports
+  // a window's activation; the forms layer runs the form's Activate only when it becomes the
+  // program's active form, which in a page is once.
+  watchActivation: function(id) {
+    var check = function() {
+      if (document.visibilityState === 'visible' && document.hasFocus()) Page.call('web_activated', [id]);
+    };
+    window.addEventListener('focus', check);
+    document.addEventListener('visibilitychange', check);
+    check();
+  },
+
+  // A new scale (the page zoomed, which also resizes it, or moved to a screen of another
+  // density, which the resolution query reports): every picture area drawn again for it.
+  watchScale: function() {
+    if (Page.drawnScale) return;
+    Page.drawnScale = Page.deviceScale();
+    var check = function() {
+      if (Page.deviceScale() === Page.drawnScale) return;
+      Page.drawnScale = Page.deviceScale();
+      Module._web_rescale();
+      query();
+    };
+    var query = function() {
+      window.matchMedia('(resolution: ' + Page.drawnScale + 'dppx)').addEventListener('change', check, {once: true});
+    };
+    window.addEventListener('resize', check);
+    query();
+  },
+
+  // ---- controls
+
+  adopt: function(id, form, el) {
+    Page.elements.set(id, el);
+    el.dataset.element = id;
+    el.addEventListener('keydown', function(e) {
+      e.stopPropagation();  // the form's own key-down is only for keys no control has
+      Page.keyDown(id, e);
+    });
+  },
+
+  createCanvas: function(id, form) {
+    var canvas = document.createElement('canvas');
+    canvas.className = 'picture';
+    canvas.tabIndex = 0;
+    canvas.width = canvas.height = 0;
+    Page.adopt(id, form, canvas);
+    // A click is the main button pressed and released on the area; each of a double click's
+    // counts.
+    canvas.addEventListener('mousedown', function(e) {
+      if (e.button === 0) canvas.focus({preventScroll: true});
+    });
+    canvas.addEventListener('click', function(e) {
+      if (e.button === 0) Page.call('web_click', [id]);
+    });
+    Page.forms.get(form).client.append(canvas);
+  },
+
+  placeCanvas: function(id, left, top, width, height, deviceWidth, deviceHeight) {
+    var canvas = Page.elements.get(id);
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    // Only a new size: setting it clears the canvas.
+    if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+    if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+  },
+
+  // Areas are drawn before the page next paints, those out of sight (hidden, or on a hidden form)
+  // only once they come into sight.
+  requestDraw: function(id) {
+    Page.pendingDraws.add(id);
+    if (Page.pendingDraws.size > 1) return;
+    requestAnimationFrame(function() {
+      var ids = Array.from(Page.pendingDraws);
+      Page.pendingDraws.clear();
+      ids.forEach(function(n) {
+        var el = Page.elements.get(n);
+        if (!el) return;
+        if (el.closest('[hidden]')) Page.unseenDraws.add(n);
+        else Module._web_draw(n);
+      });
+      // For the benchmark: the frame the form is first drawn in, on screen.
+      if (!Page.shownDrawn && Page.shownForm()) {
+        Page.shownDrawn = true;
+        performance.mark('puzzle-form-drawn');
+      }
+    });
+  },
+
+  // Something came into sight: the drawing it waits for.
+  drawUnseen: function() {
+    Page.unseenDraws.forEach(function(n) {
+      var el = Page.elements.get(n);
+      if (!el || !el.closest('[hidden]')) {
+        Page.unseenDraws.delete(n);
+        if (el) Page.requestDraw(n);
+      }
+    });
+  },
+
+  // The pixels, still in the program's memory, copied onto the canvas.
+  drawCanvas: function(id, pixels) {
+    var canvas = Page.elements.get(id);
+    canvas.getContext('2d').putImageData(pixels, 0, 0);
+  },
+
+  createButton: function(id, form) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'button';
+    Page.adopt(id, form, button);
+    button.addEventListener('keyup', function(e) {
+      e.preventDefault();
+      Page.call('web_keyUp', [id, e.keyCode]);
+    });
+    // Also while the program runs, as when it opens a message box: the button lets go at once.
+    button.addEventListener('focusout', function() { Module._web_focusLost(id); });
+    // The mouse's clicks; the keyboard's are the program's own (keyup above).
+    button.addEventListener('click', function(e) {
+      if (e.detail > 0) Page.call('web_click', [id]);
+    });
+    Page.forms.get(form).client.append(button);
+  },
+
+  createMenuItem: function(id, form) {
+    var item = document.createElement('button');
+    item.type = 'button';
+    item.className = 'menuitem';
+    item.tabIndex = -1;
+    item.setAttribute('role', 'menuitem');
+    Page.elements.set(id, item);
+    item.addEventListener('mousedown', function(e) { e.preventDefault(); });  // the focus stays
+    item.addEventListener('click', function() { Page.call('web_click', [id]); });
+    Page.forms.get(form).menu.append(item);
+  },
+
+  placeElement: function(id, left, top, width, height) {
+    var el = Page.elements.get(id);
+    el.style.left = left + 'px';
+    el.style.top = top + 'px';
+    el.style.width = width + 'px';
+    el.style.height = height + 'px';
+  },
+
+  setText: function(id, text) { Page.elements.get(id).textContent = text; },
+  setPushed: function(id, pushed) { Page.elements.get(id).classList.toggle('pushed', !!pushed); },
+  setVisible: function(id, visible) {
+    var el = Page.elements.get(id);
+    if (!el) return;
+    el.hidden = !visible;
+    if (!visible && document.activeElement === el) el.blur();
+    if (visible) Page.drawUnseen();
+  },
+  focus: function(id) {
+    var el = Page.elements.get(id);
+    if (el) el.focus({preventScroll: true});
+  },
+  hasFocus: function(id) { return document.activeElement === Page.elements.get(id) ? 1 : 0; },
+
+  remove: function(id) {
+    Page.stopTimer(id);
+    var el = Page.elements.get(id);
+    if (el) el.remove();
+    Page.elements.delete(id);
+    Page.forms.delete(id);
+  },
+
+  // Ticks go on while a message box is up, as on the desktop; the program's tick never waits.
+  startTimer: function(id, ms) {
+    Page.stopTimer(id);
+    Page.timers.set(id, setInterval(function() { Module._web_tick(id); }, Math.max(ms, 1)));
+  },
+  stopTimer: function(id) {
+    if (Page.timers.has(id)) clearInterval(Page.timers.get(id));
+    Page.timers.delete(id);
+  },
+
+  // ---- message boxes: one modal <dialog>, its title, an icon for the style value, its text and
+  // one OK button. Return (on OK), Escape and the close button close it, and the program goes on
+  // at once, within the same event: input that follows finds the page ready for it.
+  makeDialog: function() {
+    var dialog = document.createElement('dialog');
+    dialog.className = 'box';
+    dialog.innerHTML =
+      '<div class="box-caption"><span class="box-title"></span>' +
+      '<button type="button" class="box-close" aria-label="閉じる" tabindex="-1">×</button></div>' +
+      '<div class="box-body"><span class="box-icon"></span><p class="box-text"></p></div>' +
+      '<div class="box-buttons"><button type="button" class="box-ok">OK</button></div>';
+    dialog.querySelector('.box-ok').addEventListener('click', Page.closeBox);
+    dialog.querySelector('.box-close').addEventListener('click', Page.closeBox);
+    dialog.addEventListener('keydown', function(e) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        Page.closeBox();
+      } else if (e.key !== ' ' && e.key !== 'Enter' && Page.ownsDefault(e)) {
+        e.preventDefault();  // the box keeps the keyboard: the page behind does not scroll
+      }
+    });
+    // Closed some other way (a gesture of the browser's own): the same. The event comes later
+    // than the closing, when the box may be up again for the next message: then it is not.
+    dialog.addEventListener('close', function() {
+      if (!dialog.open) Page.closeBox();
+    });
+    document.body.append(dialog);
+    return dialog;
+  },
+
+  closeBox: function() {
+    var closed = Page.whenBoxClosed;
+    if (!closed) return;
+    Page.whenBoxClosed = null;
+    if (Page.dialog.open) Page.dialog.close();
+    Page.boxOpen = false;
+    closed();
+  },
+
+  messageBox: function(text, title, icon) {
+    var dialog = Page.dialog || (Page.dialog = Page.makeDialog());
+    dialog.querySelector('.box-title').textContent = title;
+    dialog.querySelector('.box-text').textContent = text;
+    var kind = ['none', 'critical', 'question', 'exclamation', 'information'][icon] || 'none';
+    dialog.querySelector('.box-icon').className = 'box-icon ' + kind;
+    dialog.dataset.icon = kind;
+    var before = document.activeElement;
+    Page.boxOpen = true;
+    dialog.showModal();
+    dialog.querySelector('.box-ok').focus();
+    if (!Page.boxShown) {
+      Page.boxShown = true;
+      performance.mark('puzzle-first-box');
+    }
+    return new Promise(function(resolve) {
+      Page.whenBoxClosed = function() {
+        if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
+        resolve();
+      };
+    });
+  },
+
+  // ---- pictures: the browser's own JPEG decoder and image scaling
+
+  // The picture the browser decodes from the bytes, or null if it cannot.
+  decodePixels: async function(bytes) {
+    try {
+      var bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      var canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      var context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      return context.getImageData(0, 0, canvas.width, canvas.height);
+    } catch (e) {
+      return null;
+    }
+  },
+
+  // Decodings started ahead, by where the bytes are in the program's memory.
+  startDecoding: function(at, bytes) { Page.decodings.set(at, Page.decodePixels(bytes)); },
+
+  // The picture's size, width in the high half, or 0 if the bytes are no picture the browser can
+  // decode; the one started ahead for these bytes, if any. The pixels wait in Page.decoded for
+  // takeDecoded.
+  decoding: async function(at, bytes) {
+    var started = Page.decodings.get(at);
+    Page.decodings.delete(at);
+    var picture = started ? await started : await Page.decodePixels(bytes);
+    // A size the answer cannot hold exactly is no picture of the program's either.
+    if (!picture || picture.width > 32767 || picture.height > 65535) return 0;
+    Page.decoded = picture;
+    return picture.width * 65536 + picture.height;
+  },
+
+  // Into the program's pixels, 0xAARRGGBB words, from the decoder's R, G, B, A bytes.
+  takeDecoded: function(to) {
+    Page.toWords(Page.decoded.data, to);
+    Page.decoded = null;
+  },
+
+  toWords: function(rgba, to) {
+    var words = HEAPU32, at = to >> 2;
+    for (var i = 0, n = rgba.length; i < n; i += 4)
+      words[at++] = (0xFF000000 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]) >>> 0;
+  },
+
+  resample: function(from, fromWidth, fromHeight, to, toWidth, toHeight) {
+    var source = document.createElement('canvas');
+    source.width = fromWidth;
+    source.height = fromHeight;
+    var pixels = new ImageData(fromWidth, fromHeight), data = pixels.data, words = HEAPU32;
+    for (var i = 0, at = from >> 2; i < data.length; i += 4, ++at) {
+      var p = words[at];
+      data[i] = p >>> 16 & 255;
+      data[i + 1] = p >>> 8 & 255;
+      data[i + 2] = p & 255;
+      data[i + 3] = 255;
+    }
+    source.getContext('2d').putImageData(pixels, 0, 0);
+    var target = document.createElement('canvas');
+    target.width = toWidth;
+    target.height = toHeight;
+    var context = target.getContext('2d', {willReadFrequently: true});
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(source, 0, 0, toWidth, toHeight);
+    Page.toWords(context.getImageData(0, 0, toWidth, toHeight).data, to);
+  },
+
+  addFont: async function(bytes) {
+    var face = new FontFace(Page.FontFamily, bytes.buffer);
+    await face.load();
+    document.fonts.add(face);
+  },
+
+  fatal: function(message) {
+    var p = document.createElement('p');
+    p.className = 'fatal';
+    p.textContent = message;
+    document.body.append(p);
+  },
+};
+
+// The program's main function hands the page back to the browser by throwing 'unwind' (its forms
+// live on); where that happens after waiting (Asyncify), it would show as an unhandled error.
+window.addEventListener('unhandledrejection', function(e) {
+  if (e.reason === 'unwind') e.preventDefault();
+});
+window.addEventListener('error', function(e) {
+  if (e.error === 'unwind') e.preventDefault();
+});
+
+// The focus moves only to what is clicked of the form's controls, as on the desktop: a click on
+// the form's background, caption or menu leaves it where it was. While a message box is up, a
+// click anywhere but on the box's buttons leaves it on the box's OK button (the page behind is
+// inert; a click there lands on the box's backdrop).
+document.addEventListener('mousedown', function(e) {
+  var target = e.target.closest ? e.target : document.body;
+  var keeps = Page.boxOpen ? !target.closest('dialog.box button')
+                           : target.closest('.form') && !target.closest('.client > canvas, .client > button');
+  if (keeps) e.preventDefault();
+}, true);
+
+// The page's own keys. While a message box is up, the keyboard is its OK button's: Tab stays
+// there, and a key that finds the focus elsewhere (the page left and came back) brings it back.
+// Otherwise Tab walks the tab order (the controls never see it), and keys while no control has
+// the focus are the form's.
+document.addEventListener('keydown', function(e) {
+  var tab = e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey;
+  if (Page.boxOpen) {
+    var ok = Page.dialog.querySelector('.box-ok');
+    if (tab || !Page.dialog.contains(e.target)) {
+      e.preventDefault();
+      e.stopPropagation();
+      ok.focus();
+    }
+    return;
+  }
+  if (tab) {
+    e.preventDefault();
+    e.stopPropagation();
+    if (!Page.busy) Page.tab(e.shiftKey);
+  }
+}, true);
+document.addEventListener('keydown', function(e) {
+  if (Page.boxOpen || e.defaultPrevented) return;
+  var form = Page.shownForm();
+  if (form) Page.keyDown(form.id, e);
+});

@@ -1,0 +1,135 @@
+// peers.h: the page's elements behind the forms layer's controls, in a browser (Emscripten).
+// page.js owns the elements; each peer knows its element by a number, and the page reports the
+// user's input back by that number (the web_* functions at the end of controls.cpp).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/command_button.h"
+#include "forms/form.h"
+#include "forms/menu_item.h"
+#include "forms/picture_box.h"
+#include "forms/timer.h"
+
+namespace forms::web {
+
+// Device pixels to the CSS pixel of the page's screen (window.devicePixelRatio).
+double deviceScale();
+
+// A picture resampled by the browser's own image scaling, at its best quality.
+Image resample(const Image& source, int width, int height);
+
+// Every peer of the page, by its number.
+class Element {
+ public:
+  Element();
+  virtual ~Element();
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+  int id() const { return id_; }
+  static Element* byId(int id);
+  static const std::map<int, Element*>& all();
+
+ private:
+  int id_;
+};
+
+class FormPage : public FormPeer, public Element {
+ public:
+  explicit FormPage(Form& form);
+
+  void setCaption(const std::string& caption) override;
+  void setClientSize(int width, int height) override;
+  void setBackColor(Color color) override;
+  void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
+  void setTabOrder(const std::vector<ControlPeer*>& order) override;
+  void show() override;
+  void close() override;
+  bool isVisible() const override { return visible_; }
+
+  Form& form() { return form_; }
+
+ private:
+  Form& form_;
+  bool visible_ = false;
+};
+
+// What every control's element shares.
+template <class Peer>
+class ControlElement : public Peer, public Element {
+ public:
+  void setVisible(bool visible) override;
+  void setFocus() override;
+  bool hasFocus() const override;
+
+  Control& control() { return control_; }
+
+ protected:
+  explicit ControlElement(Control& control) : control_(control) {}
+  Control& control_;
+};
+
+// A canvas, drawn at the screen's own scale: its edges on whole device pixels, its pixels
+// composed by the forms layer for that scale.
+class PictureCanvas : public ControlElement<ControlPeer> {
+ public:
+  PictureCanvas(PictureBox& box, int form);
+
+  void place(int x, int y, int width, int height) override;
+  void refresh() override;
+  // The screen's scale changed: placed and composed again.
+  void rescale();
+  // The page is about to paint: composes the area and puts it on the canvas, if it changed.
+  void draw();
+
+  PictureBox& box() { return box_; }
+
+ private:
+  PictureBox& box_;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where it stands, in CSS pixels
+  int deviceWidth_ = 0, deviceHeight_ = 0;
+  bool drawPending_ = false;
+};
+
+// A <button>.
+class ButtonElement : public ControlElement<ButtonPeer> {
+ public:
+  ButtonElement(CommandButton& button, int form);
+
+  void place(int x, int y, int width, int height) override;
+  void refresh() override {}
+  void setCaption(const std::string& caption) override;
+  void setPushed(bool pushed) override;
+
+  CommandButton& button() { return button_; }
+
+ private:
+  CommandButton& button_;
+};
+
+class WebTimer : public TimerPeer, public Element {
+ public:
+  explicit WebTimer(Timer& timer) : timer_(timer) {}
+  ~WebTimer() override;
+  void start(int intervalMs) override;
+  void stop() override;
+  Timer& timer() { return timer_; }
+
+ private:
+  Timer& timer_;
+};
+
+// An item of the form's menu bar.
+class MenuEntry : public MenuItemPeer, public Element {
+ public:
+  MenuEntry(MenuItem& item, int form);
+  void setCaption(const std::string& caption) override;
+  MenuItem& item() { return item_; }
+
+ private:
+  MenuItem& item_;
+};
+
+}  // namespace forms::web

@@ -1,0 +1,164 @@
+// browser.mjs BUILD_DIR: the built page in Debian's Chromium, headless, for a test that plays it.
+//
+// Serves BUILD_DIR's files on 127.0.0.1 under a path no one else knows (a random token, held
+// only here and in the browser, so another local user can neither fetch from the server nor
+// reach the page's origin), starts Chromium talking to puppeteer over a pipe (no debugging
+// port), and then takes commands, one JSON object per line on standard input, answering each with
+// one JSON line on standard output: {"ok": value} or {"error": message}.
+//
+//   open {scale, width, height}   a new private window of that size and device scale, on the page
+//   rescale {scale, width, height}  the same window zoomed: another device scale and size
+//   shot {path}                   a PNG of the viewport, in device pixels
+//   key {name}                    one key pressed and released ("Shift+Tab" holds Shift)
+//   down {name} / up {name}       one key pressed, or released
+//   click {x, y}                  the main mouse button at CSS pixels of the viewport
+//   evaluate {code}               the value of a JavaScript expression in the page
+//   settle                        waits for the page's next two frames: what input did is drawn
+//   elsewhere / back              another tab in front, then the page again
+//   requests                      since the page was opened: what it asked for (its own files by
+//                                 name), what the server served and refused, and any error the
+//                                 page reported
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import readline from 'node:readline';
+
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(process.argv[2]);
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+const token = crypto.randomBytes(16).toString('hex');
+const served = [];
+const refused = [];
+
+const server = http.createServer((request, response) => {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  const prefix = `/${token}/`;
+  if (request.method !== 'GET' || !url.pathname.startsWith(prefix)) {
+    refused.push(`${request.method} ${url.pathname.replaceAll(token, '…')}`);
+    response.writeHead(404).end();
+    return;
+  }
+  const name = url.pathname.slice(prefix.length) || 'index.html';
+  served.push(name);
+  const file = path.join(root, name);
+  if (path.dirname(file) !== root || !types[path.extname(file)]) {
+    response.writeHead(404).end();
+    return;
+  }
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)], 'Cache-Control': 'no-store'});
+    response.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/${token}/`;
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  pipe: true,
+  args: [
+    // The sandbox needs an unprivileged user; the tests run as root in CI. The browser only ever
+    // loads this page from 127.0.0.1, and resolves no other host.
+    '--no-sandbox',
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-gpu', '--mute-audio',
+    // A key that scrolls the page does so at once, where a test sees it.
+    '--disable-smooth-scrolling',
+  ],
+});
+
+let context = null;
+let page = null;
+let other = null;
+let asked = [];
+let errors = [];
+
+async function open({scale = 1, width = 1300, height = 700}) {
+  if (context) await context.close();
+  context = await browser.createBrowserContext();
+  page = await context.newPage();
+  other = null;
+  asked = [];
+  served.length = refused.length = 0;
+  errors = [];
+  // Logged without the secret part: the page's own files by name, anything else in full.
+  page.on('request', (request) => {
+    const url = request.url();
+    asked.push(url.startsWith(address) ? url.slice(address.length) || 'index.html'
+                                       : url.replaceAll(token, '…'));
+  });
+  page.on('pageerror', (error) => errors.push(String(error.message || error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.setViewport({width, height, deviceScaleFactor: scale});
+  await page.goto(address, {waitUntil: 'load'});
+  return {scale: await page.evaluate(() => window.devicePixelRatio)};
+}
+
+const settle = () => page.evaluate(() => new Promise(
+  (resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+
+async function key(name) {
+  const parts = name.split('+');
+  const main = parts.pop();
+  for (const modifier of parts) await page.keyboard.down(modifier);
+  await page.keyboard.press(main);
+  for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+  return true;
+}
+
+const commands = {
+  open,
+  shot: async ({path: file}) => {
+    await page.screenshot({path: file, type: 'png'});
+    return true;
+  },
+  // The same page zoomed: another device scale, and (as zooming does) another size in CSS pixels.
+  rescale: async ({scale, width = 1300, height = 700}) => {
+    await page.setViewport({width, height, deviceScaleFactor: scale});
+    return page.evaluate(() => window.devicePixelRatio);
+  },
+  key: ({name}) => key(name),
+  down: async ({name}) => (await page.keyboard.down(name), true),
+  up: async ({name}) => (await page.keyboard.up(name), true),
+  click: async ({x, y}) => (await page.mouse.click(x, y), true),
+  evaluate: ({code}) => page.evaluate(code),
+  settle,
+  elsewhere: async () => {
+    other = other || await context.newPage();
+    await other.bringToFront();
+    return true;
+  },
+  back: async () => (await page.bringToFront(), true),
+  requests: () => ({asked, served, refused, errors}),
+};
+
+const lines = readline.createInterface({input: process.stdin});
+for await (const line of lines) {
+  if (!line.trim()) continue;
+  const {command, ...args} = JSON.parse(line);
+  let answer;
+  try {
+    if (!commands[command]) throw new Error(`no command ${command}`);
+    answer = {ok: await commands[command](args)};
+  } catch (error) {
+    answer = {error: String(error && error.stack || error)};
+  }
+  process.stdout.write(JSON.stringify(answer === undefined ? {ok: null} : answer) + '\n');
+}
+await browser.close();
+server.close();
