@@ -349,6 +349,40 @@ def after_key(board, key):
     return board
 
 
+def in_line_with(gap):
+    """The cells in the gap's row and column, nearest first."""
+    cells = [c for c in range(12) if c != gap and (c // 4 == gap // 4 or c % 4 == gap % 4)]
+    return sorted(cells, key=lambda c: abs(c // 4 - gap // 4) + abs(c % 4 - gap % 4))
+
+
+def cells_to_try_under_a_box(behind):
+    """For a board read with a box over part of it: a cell in line with the gap for each cell the
+    gap may be in (the gap itself, or each covered cell while the gap is out of sight), nearest
+    first, none twice. A click on one of them would move tiles if the box let it through."""
+    cells = []
+    for gap in ([behind.index(None)] if None in behind else
+                [c for c, t in enumerate(behind) if t == "?"]):
+        in_line = [c for c in in_line_with(gap) if behind[c] not in ("?", None)]
+        if in_line and in_line[0] not in cells:
+            cells.append(in_line[0])
+    return cells
+
+
+def play_clicks(click, screen, board, rng, count=8):
+    """Clicks on tiles in the gap's row and column, and now and then on one that cannot move,
+    each one's effect checked on the screen. `click` clicks at a point of the screen. Returns the
+    board as it ends."""
+    for _ in range(count):
+        g = gap_of(board)
+        off_line = [c for c in range(12) if c // 4 != g // 4 and c % 4 != g % 4]
+        cell = rng.choice(sorted(in_line_with(g)) + off_line[:1])
+        expected = after_click(board, cell)
+        click(*screen.cell_centre(cell))
+        board = wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
+                         what=f"the board after a click on cell {cell}")
+    return board
+
+
 def after_click(board, cell):
     board = list(board)
     g = gap_of(board)

@@ -12,12 +12,6 @@ import desktop as d
 from wine import Wine
 
 
-def in_line_with(gap):
-    """The cells in the gap's row and column, nearest first."""
-    cells = [c for c in range(12) if c != gap and (c // 4 == gap // 4 or c % 4 == gap % 4)]
-    return sorted(cells, key=lambda c: abs(c // 4 - gap // 4) + abs(c % 4 - gap % 4))
-
-
 def main(program, photo_path, under_wine=False):
     photo = d.photo(photo_path)
     rng = random.Random(1213)  # the clicks and the burst of input are the same every run
@@ -60,16 +54,12 @@ def main(program, photo_path, under_wine=False):
 
         # The greeting blocks the board: a click on a tile in line with the gap moves nothing.
         # Where the gap stands behind the box, each cell it may be in gets such a click.
-        clicked = []
-        for gap in ([behind.index(None)] if None in behind else
-                    [c for c, t in enumerate(behind) if t == "?"]):
-            in_line = [c for c in in_line_with(gap) if behind[c] not in ("?", None)]
-            if in_line and in_line[0] not in clicked:
-                clicked.append(in_line[0])
-                desk.click(*screen.cell_centre(in_line[0]))
-                screen.repainted()
-                assert screen.read_board(covered_ok=True) == behind, \
-                    f"a click on cell {in_line[0]} went past the greeting"
+        clicked = d.cells_to_try_under_a_box(behind)
+        for cell in clicked:
+            desk.click(*screen.cell_centre(cell))
+            screen.repainted()
+            assert screen.read_board(covered_ok=True) == behind, \
+                f"a click on cell {cell} went past the greeting"
         desk.key("Return", focus=first_box)
         second_box = d.wait_for(lambda: boxes() and boxes()[0] != first_box and boxes()[0], 5,
                                 what="the second greeting")
@@ -80,7 +70,7 @@ def main(program, photo_path, under_wine=False):
         board = screen.read_board()
         assert board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11)), board
         assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
-        assert any(c in in_line_with(d.gap_of(board)) for c in clicked), \
+        assert any(c in d.in_line_with(d.gap_of(board)) for c in clicked), \
             f"no click while the greeting was up was in line with the gap: {clicked}, {board}"
         print("two greetings, closed with Return, clicks meanwhile blocked: ok", flush=True)
 
@@ -101,15 +91,7 @@ def main(program, photo_path, under_wine=False):
         print("tab order to the Shuffle button, Space: ok", flush=True)
 
         # Clicks on tiles in the gap's row and column, and on one that cannot move.
-        for _ in range(8):
-            g = d.gap_of(board)
-            in_line = [c for c in range(12) if c != g and (c // 4 == g // 4 or c % 4 == g % 4)]
-            off_line = [c for c in range(12) if c // 4 != g // 4 and c % 4 != g % 4]
-            cell = rng.choice(in_line + off_line[:1])
-            expected = d.after_click(board, cell)
-            desk.click(*screen.cell_centre(cell))
-            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                               what=f"the board after a click on cell {cell}")
+        board = d.play_clicks(desk.click, screen, board, rng)
         print("clicks: ok", flush=True)
 
         # Shuffle.
@@ -133,7 +115,7 @@ def main(program, photo_path, under_wine=False):
         behind = screen.read_board(covered_ok=True)
         desk.give_focus(window)
         desk.key("Down", "Right")
-        for cell in [c for c in in_line_with(11) if behind[c] != "?"][:2]:
+        for cell in [c for c in d.in_line_with(11) if behind[c] != "?"][:2]:
             desk.click(*screen.cell_centre(cell))
         screen.repainted()
         assert boxes(), "the congratulation closed by itself"

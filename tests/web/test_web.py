@@ -125,11 +125,6 @@ def assert_crisp(canvases, scale):
         assert (backing_w, backing_h) == (round(css_w * scale), round(css_h * scale)), canvases
 
 
-def in_line_with(gap):
-    cells = [c for c in range(12) if c != gap and (c // 4 == gap // 4 or c % 4 == gap % 4)]
-    return sorted(cells, key=lambda c: abs(c // 4 - gap // 4) + abs(c % 4 - gap % 4))
-
-
 def wait_box(browser, text, what):
     box = d.wait_for(lambda: (b := browser.box()) and b["text"] == text and b, 10, what=what)
     assert box["title"] == "蒼嶺学舎", box
@@ -157,13 +152,9 @@ def play(browser, photo, scale, rng):
 
     # The greeting blocks the board: clicks on tiles in line with the gap, and arrow keys, move
     # nothing. Where the gap stands behind the box, each cell it may be in gets such a click.
-    clicked = []
-    for gap in ([behind.index(None)] if None in behind else
-                [c for c, t in enumerate(behind) if t == "?"]):
-        in_line = [c for c in in_line_with(gap) if behind[c] not in ("?", None)]
-        if in_line and in_line[0] not in clicked:
-            clicked.append(in_line[0])
-            browser.click(*screen.cell_centre(in_line[0]))
+    clicked = d.cells_to_try_under_a_box(behind)
+    for cell in clicked:
+        browser.click(*screen.cell_centre(cell))
     browser.key("Down", "Right", "Up", "Left")
     browser.settle()
     assert browser.scrolled() == [0, 0], "keys for the greeting scrolled the page behind it"
@@ -179,7 +170,7 @@ def play(browser, photo, scale, rng):
     board = screen.read_board()
     assert d.is_arrangement(board), board
     assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
-    assert any(c in in_line_with(d.gap_of(board)) for c in clicked), \
+    assert any(c in d.in_line_with(d.gap_of(board)) for c in clicked), \
         f"no click while the greeting was up was in line with the gap: {clicked}, {board}"
     # The page activates the form once: back from another tab, no greeting again.
     browser("elsewhere")
@@ -223,15 +214,7 @@ def play(browser, photo, scale, rng):
     print(f"[scale {scale}] tab order to the Shuffle button, Space, Return, Shift+Tab back: ok", flush=True)
 
     # Clicks on tiles in the gap's row and column, and on one that cannot move.
-    for _ in range(8):
-        g = d.gap_of(board)
-        in_line = [c for c in range(12) if c != g and (c // 4 == g // 4 or c % 4 == g % 4)]
-        off_line = [c for c in range(12) if c // 4 != g // 4 and c % 4 != g % 4]
-        cell = rng.choice(in_line + off_line[:1])
-        expected = d.after_click(board, cell)
-        browser.click(*screen.cell_centre(cell))
-        board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                           what=f"the board after a click on cell {cell}")
+    board = d.play_clicks(browser.click, screen, board, rng)
     print(f"[scale {scale}] clicks: ok", flush=True)
 
     before = board
@@ -252,7 +235,7 @@ def play(browser, photo, scale, rng):
     assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
     # The box blocks the board: keys, and clicks on tiles in line with the gap, change nothing.
     browser.key("Down", "Right")
-    for cell in [c for c in in_line_with(11) if behind[c] != "?"][:2]:
+    for cell in [c for c in d.in_line_with(11) if behind[c] != "?"][:2]:
         browser.click(*screen.cell_centre(cell))
     browser.settle()
     assert browser.box() and browser.box()["text"] == CONGRATULATION, "the congratulation went"
