@@ -32,6 +32,15 @@ def wait_for(condition, timeout=10.0, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+def end(process, grace):
+    """Waits up to `grace` seconds for a process that was asked to end, then kills it."""
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Desktop:
     """Xvfb plus an optional window manager, for the length of a with-block."""
 

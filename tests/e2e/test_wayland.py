@@ -41,11 +41,7 @@ class Weston:
 
     def __exit__(self, *exc):
         self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        d.end(self.process, 10)
         self.log.close()
         return False
 
@@ -111,11 +107,7 @@ def main(program, photo_path, app_id):
             assert game.poll() is None, "the game ended"
         finally:
             game.terminate()
-            try:
-                game.wait(10)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
+            d.end(game, 10)
 
 
 if __name__ == "__main__":

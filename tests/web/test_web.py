@@ -41,11 +41,7 @@ class Browser:
 
     def close(self):
         self.process.stdin.close()
-        try:
-            self.process.wait(20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        d.end(self.process, 20)
         self.shots.cleanup()
 
     def __call__(self, command, **args):
