@@ -54,7 +54,7 @@ int Application::Run() {
   return 0;
 }
 
-// Added to the page's fonts, behind the system's interface font (puzzle.css names it).
+// Added to the page's fonts, behind the system's interface font (forms.css names it).
 void AddFallbackFont(std::span<const unsigned char> openType) {
   if (!openType.empty()) page_addFont(openType.data(), static_cast<int>(openType.size()));
 }
