@@ -305,6 +305,25 @@ class Screen:
                 raise AssertionError(f"cell {cell} shows no tile (best {tile} at {best:.1f})")
         return board
 
+    def board_when(self, condition, timeout, what):
+        """Reads the board until `condition(board)` holds and returns it. The game may be drawing
+        while the screen is taken: a cell caught half drawn reads as no tile, and so counts as
+        not yet, like a board that does not hold, until the timeout."""
+        last = ["nothing"]
+
+        def holds():
+            try:
+                board = self.read_board()
+            except AssertionError as torn:
+                last[0] = str(torn)
+                return None
+            last[0] = board
+            return condition(board) and board
+        try:
+            return wait_for(holds, timeout, what=what)
+        except TimeoutError as e:
+            raise TimeoutError(f"{e}; read last: {last[0]}") from None
+
     def repainted(self):
         """Covers the board for a moment with a magenta window of the X server's own (xrefresh):
         the game must draw the board again, and until it does, magenta stays where it drew. Returns
@@ -387,8 +406,8 @@ def play_clicks(click, screen, board, rng, count=8):
         cell = rng.choice(sorted(in_line_with(g)) + off_line[:1])
         expected = after_click(board, cell)
         click(*screen.cell_centre(cell))
-        board = wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                         what=f"the board after a click on cell {cell}")
+        board = screen.board_when(lambda b: b == expected, 3,
+                                  what=f"the board after a click on cell {cell}")
     return board
 
 

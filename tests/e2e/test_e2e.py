@@ -78,16 +78,15 @@ def main(program, photo_path, under_wine=False):
         for key in ["Down", "Right", "Up", "Left", "Left", "Down", "a", "Up"]:
             expected = d.after_key(board, key)
             desk.key(key, focus=window)
-            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                               what=f"the board after {key}")
+            board = screen.board_when(lambda b: b == expected, 3, what=f"the board after {key}")
         print("arrow keys: ok", flush=True)
 
         # Tab walks the tab order from tile 0 over tiles 1 to 10 (tile 11 is hidden) to the
         # Shuffle button, where Space presses it.
         before = board
         desk.key(*["Tab"] * 11, "space", focus=window)
-        board = d.wait_for(lambda: (b := screen.read_board()) != before and d.is_arrangement(b) and b,
-                           3, what="a shuffle from the keyboard")
+        board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3,
+                                  what="a shuffle from the keyboard")
         print("tab order to the Shuffle button, Space: ok", flush=True)
 
         # Clicks on tiles in the gap's row and column, and on one that cannot move.
@@ -98,8 +97,8 @@ def main(program, photo_path, under_wine=False):
         before = board
         desk.click(*screen.to_screen(*d.SHUFFLE_CENTRE))
         # Each tile repaints on its own: wait for a whole arrangement, not the first change.
-        board = d.wait_for(lambda: (b := screen.read_board()) != before and d.is_arrangement(b) and b,
-                           3, what="a shuffled board")
+        board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3,
+                                  what="a shuffled board")
         print("shuffle: ok", flush=True)
 
         # Solve it with keys; the congratulation comes with tile 11 shown.

@@ -68,8 +68,7 @@ def main():
         for key in ["Down", "Right", "Up", "Left", "Left", "Up"]:
             expected = d.after_key(board, key)
             desk.key(key, focus=window)
-            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                               what=f"the board after {key}")
+            board = screen.board_when(lambda b: b == expected, 3, what=f"the board after {key}")
         print("arrow keys: ok", flush=True)
 
         for _ in range(6):
@@ -79,8 +78,8 @@ def main():
             # Near a corner of the cell, where a tile of another scale's layout would not be.
             x, y = screen.cell_centre(cell)
             desk.click(x + rng.choice([-1, 1]) * screen.dev(55), y + rng.choice([-1, 1]) * screen.dev(62))
-            board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                               what=f"the board after a click on cell {cell}")
+            board = screen.board_when(lambda b: b == expected, 3,
+                                      what=f"the board after a click on cell {cell}")
         print("clicks: ok", flush=True)
         assert game.poll() is None, "the game ended"
 

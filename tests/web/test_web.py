@@ -181,8 +181,7 @@ def play(browser, photo, scale, rng):
         expected = d.after_key(board, key)
         browser.key(key)
         assert browser.scrolled() == [0, 0], f"{key} scrolled the page"
-        board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                           what=f"the board after {key}")
+        board = screen.board_when(lambda b: b == expected, 3, what=f"the board after {key}")
     print(f"[scale {scale}] arrow keys: ok", flush=True)
 
     # Tab walks the tab order from tile 0 over tiles 1 to 10 (tile 11 is hidden) to the Shuffle
@@ -194,15 +193,14 @@ def play(browser, photo, scale, rng):
         else:
             assert browser.evaluate("document.activeElement.textContent") == "シャッフル"
             browser.key("Return")
-        board = d.wait_for(lambda: (b := screen.read_board()) != before and d.is_arrangement(b) and b,
-                           3, what=f"a shuffle from the keyboard ({key})")
+        board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3,
+                                  what=f"a shuffle from the keyboard ({key})")
     # Shift+Tab goes back to tile 10, whose keys move the board again.
     browser.key("shift+Tab")
     key = "Left" if d.after_key(board, "Left") != board else "Right"
     expected = d.after_key(board, key)
     browser.key(key)
-    board = d.wait_for(lambda: (b := screen.read_board()) == expected and b, 3,
-                       what="a move after Shift+Tab")
+    board = screen.board_when(lambda b: b == expected, 3, what="a move after Shift+Tab")
     # The picture areas stand in the page as the window makes them: the hidden Picture1, the
     # twelve tiles, the reference picture.
     assert browser.evaluate("Array.from(document.querySelectorAll('canvas.picture'))"
@@ -215,8 +213,8 @@ def play(browser, photo, scale, rng):
 
     before = board
     browser.click(*screen.to_screen(*d.SHUFFLE_CENTRE))
-    board = d.wait_for(lambda: (b := screen.read_board()) != before and d.is_arrangement(b) and b,
-                       3, what="a shuffled board")
+    board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3,
+                              what="a shuffled board")
     print(f"[scale {scale}] shuffle: ok", flush=True)
 
     # Solve it with keys; the congratulation comes with tile 11 shown and the fireworks behind.
@@ -294,7 +292,7 @@ def play(browser, photo, scale, rng):
                what="the picture areas at the new scale")
     assert_crisp(browser.page()["canvases"], other)
     rescaled = d.Screen.at(browser, (round(left * other), round(top * other)), photo, other)
-    d.wait_for(lambda: rescaled.read_board() == board, 3, what="the board at the new scale")
+    rescaled.board_when(lambda b: b == board, 3, what="the board at the new scale")
     print(f"[scale {scale}] moved to scale {other}: drawn again, crisp, board as it was: ok", flush=True)
 
 
