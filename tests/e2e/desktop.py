@@ -362,6 +362,12 @@ def is_arrangement(board):
     return board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11))
 
 
+def is_whole(board):
+    """An arrangement, or every tile shown once (the solved board with the hidden tile shown)."""
+    tiles = [t for t in board if t is not None]
+    return len(set(tiles)) == len(tiles) and len(tiles) >= 11
+
+
 def gap_of(board):
     return board.index(GAP) if GAP in board else board.index(None)
 

@@ -67,8 +67,7 @@ def main(program, photo_path, under_wine=False):
         d.wait_for(lambda: not boxes(), 5, what="the greetings to close")
         time.sleep(0.5)
         assert not boxes(), "a third box came after the greetings"
-        board = screen.read_board()
-        assert board.count(None) == 1 and sorted(t for t in board if t is not None) == list(range(11)), board
+        board = screen.board_when(d.is_arrangement, 3, what="the board after the greetings")
         assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
         assert any(c in d.in_line_with(d.gap_of(board)) for c in clicked), \
             f"no click while the greeting was up was in line with the gap: {clicked}, {board}"
@@ -122,7 +121,7 @@ def main(program, photo_path, under_wine=False):
         assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
         desk.key("Return", focus=box())
         d.wait_for(lambda: not boxes(), 5, what="the congratulation to close")
-        assert screen.read_board() == list(range(12))
+        screen.board_when(lambda b: b == list(range(12)), 3, what="the solved board with tile 11")
         print("solved with keys, congratulated, tile 11 shown: ok", flush=True)
         # The fireworks play, then leave the reference photograph as it was.
         d.wait_for(lambda: screen.reference_is_photo(), 8, what="the reference picture after the show")
@@ -134,7 +133,7 @@ def main(program, photo_path, under_wine=False):
         d.wait_for(boxes, 5, what="the credits")
         desk.key("Return", focus=box())
         d.wait_for(lambda: not boxes(), 5, what="the credits to close")
-        assert screen.read_board() == solved
+        screen.board_when(lambda b: b == solved, 3, what="the board as it was after the credits")
         print("credits: ok", flush=True)
 
         # A burst of random input, including while boxes are up: the game stays alive and the
@@ -154,9 +153,7 @@ def main(program, photo_path, under_wine=False):
             desk.key("Return", focus=box())
             time.sleep(0.1)
         assert game.poll() is None, "the game died under random input"
-        board = screen.read_board()
-        tiles = [t for t in board if t is not None]
-        assert len(set(tiles)) == len(tiles) and len(tiles) >= 11, board
+        board = screen.board_when(d.is_whole, 3, what="a valid board after the burst")
         print("random burst: alive, board valid: ok", flush=True)
 
         # Closing the window ends the program cleanly.

@@ -273,9 +273,7 @@ def play(browser, photo, scale, rng):
         browser.key("Return")
         time.sleep(0.1)
     assert browser.scrolled() == [0, 0], "the input scrolled the page"
-    board = screen.read_board()
-    tiles = [t for t in board if t is not None]
-    assert len(set(tiles)) == len(tiles) and len(tiles) >= 11, board
+    board = screen.board_when(d.is_whole, 3, what="a valid board after the burst")
     print(f"[scale {scale}] random burst: page in place, board valid: ok", flush=True)
 
     # Only the page's own files were asked for, and the page reported no error.
