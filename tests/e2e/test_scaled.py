@@ -59,8 +59,7 @@ def main():
             f"client area {screen.client_width} x {screen.client_height}, not {size[0]} x {size[1]}"
         print(f"scale {scale}: client area {size[0]} x {size[1]}: ok", flush=True)
 
-        board = screen.read_board()
-        assert d.is_arrangement(board), board
+        board = screen.board_when(d.is_arrangement, 3, what="every tile, read at the scale")
         assert screen.reference_is_photo(), "the reference picture is not the photograph resized"
         print(f"every tile and the reference picture show the photograph resized: ok ({board})",
               flush=True)
