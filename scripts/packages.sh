@@ -25,6 +25,7 @@ command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 ensure_packages() {
   local missing=() p
   for p in "$@"; do
+    [[ " ${missing[*]} " == *" $p "* ]] && continue  # named by two lists
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
