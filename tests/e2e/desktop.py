@@ -142,6 +142,30 @@ class Desktop:
             self.xdotool("windowfocus", "--sync", focus, check=False)
         self.xdotool("key", "--delay", "20", *names)
 
+    def close_box(self, box, boxes, key="Return", timeout=15):
+        """Closes the message box `box` with a key and waits until `boxes()` no longer lists it.
+        Under Wine a box that has only just appeared may not take keys yet (its window is on
+        screen a moment before the box has set its own focus): there, if the box is still up a
+        while after the key and takes the focus again, the key goes again, until the box closes
+        or the time is up. Elsewhere one press must do."""
+        deadline = time.monotonic() + timeout
+        retry = self.focus_for_keys
+        self.key(key, focus=box)
+        presses = 1
+        while True:
+            try:
+                wait_for(lambda: box not in boxes(), 3 if retry else timeout, what="the box to close")
+                break
+            except TimeoutError:
+                gone = box not in boxes() or self.xdotool("windowfocus", "--sync", box, check=False) is None
+                if not retry or gone or time.monotonic() > deadline:
+                    raise TimeoutError(f"the box did not close with {key} in {timeout} s "
+                                       f"(pressed {presses} {'times' if presses > 1 else 'time'})") from None
+            self.xdotool("key", key)
+            presses += 1
+        if presses > 1:
+            print(f"  (the box took {key} at press {presses})", flush=True)
+
     def click(self, x, y):
         # No --sync: it waits 15 s when the pointer already stands there. The move and the click
         # go to the server in this order all the same.

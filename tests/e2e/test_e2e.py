@@ -60,11 +60,10 @@ def main(program, photo_path, under_wine=False):
             screen.repainted()
             assert screen.read_board(covered_ok=True) == behind, \
                 f"a click on cell {cell} went past the greeting"
-        desk.key("Return", focus=first_box)
+        desk.close_box(first_box, boxes)
         second_box = d.wait_for(lambda: boxes() and boxes()[0] != first_box and boxes()[0], 5,
                                 what="the second greeting")
-        desk.key("Return", focus=second_box)
-        d.wait_for(lambda: not boxes(), 5, what="the greetings to close")
+        desk.close_box(second_box, boxes)
         time.sleep(0.5)
         assert not boxes(), "a third box came after the greetings"
         board = screen.board_when(d.is_arrangement, 3, what="the board after the greetings")
@@ -119,7 +118,7 @@ def main(program, photo_path, under_wine=False):
         assert boxes(), "the congratulation closed by itself"
         behind = screen.read_board(covered_ok=True)
         assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
-        desk.key("Return", focus=box())
+        desk.close_box(box(), boxes)
         d.wait_for(lambda: not boxes(), 5, what="the congratulation to close")
         screen.board_when(lambda b: b == list(range(12)), 3, what="the solved board with tile 11")
         print("solved with keys, congratulated, tile 11 shown: ok", flush=True)
@@ -130,8 +129,7 @@ def main(program, photo_path, under_wine=False):
         # Credits from the menu, the board untouched.
         solved = screen.read_board()
         desk.click(*screen.menu_item())
-        d.wait_for(boxes, 5, what="the credits")
-        desk.key("Return", focus=box())
+        desk.close_box(d.wait_for(box, 5, what="the credits"), boxes)
         d.wait_for(lambda: not boxes(), 5, what="the credits to close")
         screen.board_when(lambda b: b == solved, 3, what="the board as it was after the credits")
         print("credits: ok", flush=True)

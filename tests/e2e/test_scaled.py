@@ -45,8 +45,7 @@ def main():
         window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 20, what="the game window")
         for _ in range(2):  # the greetings
             box = d.wait_for(lambda: (boxes() or [None])[0], 10, what="a greeting")
-            desk.key("Return", focus=box)
-            d.wait_for(lambda: box not in boxes(), 5, what="the greeting to close")
+            desk.close_box(box, boxes)
         time.sleep(0.3)
         assert not boxes(), "a box after the greetings"
 
