@@ -144,10 +144,11 @@ class Desktop:
 
     def close_box(self, box, boxes, key="Return", timeout=15):
         """Closes the message box `box` with a key and waits until `boxes()` no longer lists it.
-        Under Wine a box that has only just appeared may not take keys yet (its window is on
-        screen a moment before the box has set its own focus): there, if the box is still up a
-        while after the key and takes the focus again, the key goes again, until the box closes
-        or the time is up. Elsewhere one press must do."""
+        Under Wine a box may not take keys although it has the X focus (seen with the machine
+        busy: the box and the window behind it both drawn inactive, every key lost): there, if
+        the box is still up a while after the key and takes the focus again, it gets a click on
+        its caption and the key again, until it closes or the time is up. Elsewhere one press
+        must do."""
         deadline = time.monotonic() + timeout
         retry = self.focus_for_keys
         self.key(key, focus=box)
@@ -159,8 +160,14 @@ class Desktop:
             except TimeoutError:
                 gone = box not in boxes() or self.xdotool("windowfocus", "--sync", box, check=False) is None
                 if not retry or gone or time.monotonic() > deadline:
-                    raise TimeoutError(f"the box did not close with {key} in {timeout} s "
-                                       f"(pressed {presses} {'times' if presses > 1 else 'time'})") from None
+                    focus = self.xdotool("getwindowfocus", check=False)
+                    raise TimeoutError(f"the box {box} did not close with {key} in {timeout} s "
+                                       f"(pressed {presses} {'times' if presses > 1 else 'time'}, "
+                                       f"X focus on {focus})") from None
+            # Under Wine the box may hold the X focus and still not be Wine's active window
+            # (its caption drawn inactive): a click on its caption makes it so, as a player's would.
+            x, y, w, h = self.geometry(box)
+            self.click(x + w // 3, y + max(6, h // 20))
             self.xdotool("key", key)
             presses += 1
         if presses > 1:
