@@ -29,16 +29,16 @@ void CommandButton::fireButtonKeyDown(KeyCode keyCode, std::int16_t shift, bool 
 }
 
 void CommandButton::fireKeyUp(KeyCode keyCode) {
-  if (pushedBy_ == Key::Unknown || keyCode != pushedBy_) return;
-  pushedBy_ = Key::Unknown;
-  static_cast<ButtonPeer&>(peer()).setPushed(false);
-  fireClick();
+  if (keyCode == pushedBy_ && letGo()) fireClick();
 }
 
-void CommandButton::fireFocusLost() {
-  if (pushedBy_ == Key::Unknown) return;
+void CommandButton::fireFocusLost() { letGo(); }
+
+bool CommandButton::letGo() {
+  if (pushedBy_ == Key::Unknown) return false;
   pushedBy_ = Key::Unknown;
   static_cast<ButtonPeer&>(peer()).setPushed(false);
+  return true;
 }
 
 }  // namespace forms

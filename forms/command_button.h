@@ -33,6 +33,8 @@ class CommandButton : public Control {
   void fireFocusLost();
 
  private:
+  bool letGo();  // out again if a key held it in; whether one did
+
   std::string caption_;
   KeyCode pushedBy_ = Key::Unknown;  // the key holding the button in, if any
 };
