@@ -1,7 +1,7 @@
-// application.h: the program's event loop and the platform set-up it needs.
+// application.h: the program's platform, set up for as long as the Application lives, and its
+// event loop.
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace forms {
@@ -20,14 +20,10 @@ class Application {
 
   // Handles events until the last form is closed; returns the exit status.
   int Run();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
 };
 
 // The program itself, defined once by the program: makes the application and its forms, and
-// runs the event loop. The back end's entry point (main, wWinMain, ...) calls it with the
+// runs the event loop. The platform's entry point (main, wWinMain, ...) calls it with the
 // command line.
 int ProgramMain(int& argc, char** argv);
 

@@ -1,6 +1,26 @@
-// backend.h: what a platform back end supplies. Each back end (forms/qt/, forms/win32/) defines
-// these once; the rest of the forms layer calls them, and the program never does: it reaches the
-// back end only through the controls and the layer's neutral functions.
+// backend.h: everything a back end of the forms layer supplies, in one place. A back end is a
+// folder of forms/ (qt/, win32/, web/, and headless/ for the tests) whose CMakeLists.txt builds
+// it; docs/backend.md says how to add one. It puts things on its screen and reports what its
+// platform reports, raw, through the fire* calls of the neutral classes; every rule that does
+// not depend on the platform is the neutral layer's: what a click is, which keys press a button,
+// how Tab walks, the shift state's bits, when Activate runs, how a picture area looks at any
+// scale, and which form a message box belongs to.
+//
+// The rules every back end keeps:
+// - One thread. Everything runs on the user-interface thread; a back end calls fire* only from
+//   its event loop (or from a task it runs for post), never from inside a call the neutral layer
+//   made to it: a peer's setter reports nothing back.
+// - Calls that may wait. Any fire* that runs a program's handler may show a message box and
+//   return only once the user has closed it: the back end must keep its event loop (timers,
+//   painting, the box) running inside such a call, and deliver no other input to the program's
+//   forms meanwhile.
+// - Pixels. Positions and sizes given to peers are pixels of the form's client area as designed;
+//   a screen of another scale maps them with forms::toDevice (device.h), edge by edge.
+// - Reports. A back end reports, for each control, every press and release of a mouse button or
+//   touch (the release wherever it happens: it keeps the pointer while a button is down), every
+//   key going down (auto-repeat included, flagged) and up, and the focus leaving; for each form,
+//   the platform's focus keys (Tab, Shift+Tab), keys while no control has the focus, and its
+//   activation; for each timer, its ticks; for each menu item, its choice.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forms/image.h"
 #include "forms/message_box.h"
@@ -15,17 +36,104 @@
 namespace forms {
 
 class Form;
-class FormPeer;
-class ControlPeer;
-class ButtonPeer;
-class TimerPeer;
-class MenuItemPeer;
 class PictureBox;
 class CommandButton;
 class Timer;
 class MenuItem;
 
+// ---- the on-screen counterparts of the neutral objects. The neutral object keeps the state and
+// the peer mirrors it on screen; setters are called only when the state changes.
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void setCaption(const std::string& caption) = 0;
+  // Size of the client area, not counting the menu bar or the frame. The window cannot be resized.
+  virtual void setClientSize(int width, int height) = 0;
+  virtual void setBackColor(Color color) = 0;
+  // The window's icon, as PNG files of several sizes; the platform picks the size it shows.
+  virtual void setIcon(const std::vector<std::span<const unsigned char>>& pngs) = 0;
+  virtual void show() = 0;
+  virtual void close() = 0;
+  virtual bool isVisible() const = 0;
+  // The window is the one the platform has made active (the keyboard's) now.
+  virtual bool isActive() const = 0;
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  // Outer rectangle in pixels of the form's client area.
+  virtual void place(int x, int y, int width, int height) = 0;
+  virtual void setVisible(bool visible) = 0;
+  // The focus: the control its window gives the keys to, whether or not the window is the
+  // active one now.
+  virtual void setFocus() = 0;
+  virtual bool hasFocus() const = 0;
+  // The control's content changed: draw it again before the screen next shows it.
+  virtual void refresh() = 0;
+};
+
+class ButtonPeer : public ControlPeer {
+ public:
+  virtual void setCaption(const std::string& caption) = 0;
+  // Shows the button pushed in, as a key holds it, or out again.
+  virtual void setPushed(bool pushed) = 0;
+};
+
+class TimerPeer {
+ public:
+  virtual ~TimerPeer() = default;
+  // Calls the timer's fireTick every `intervalMs` milliseconds until stopped, also while a
+  // message box is up.
+  virtual void start(int intervalMs) = 0;
+  virtual void stop() = 0;
+};
+
+class MenuItemPeer {
+ public:
+  virtual ~MenuItemPeer() = default;
+  virtual void setCaption(const std::string& caption) = 0;
+};
+
+// A value for each message-box icon, named, so that a back end's table cannot fall out of step
+// with the icons' order: `PerIcon<int>{.none = 0, .critical = ..., ...}[icon]`.
+template <class T>
+struct PerIcon {
+  T none, critical, question, exclamation, information;
+  T operator[](MessageIcon icon) const {
+    switch (icon) {
+      case MessageIcon::Critical: return critical;
+      case MessageIcon::Question: return question;
+      case MessageIcon::Exclamation: return exclamation;
+      case MessageIcon::Information: return information;
+      case MessageIcon::None: break;
+    }
+    return none;
+  }
+};
+
 namespace backend {
+
+// ---- the program's life
+
+// Sets the platform up (before any form is made) and takes it down again. The program takes no
+// command line; the platform may read its own settings (environment variables).
+void startApplication(int& argc, char** argv);
+void endApplication();
+// The program's id as the desktop knows it (forms::Application::SetDesktopId).
+void setDesktopId(const std::string& id);
+// Handles events until the last form is closed; the exit status.
+int run();
+// Runs `task` on the user-interface thread once the event in hand is over, after the events
+// already waiting. It may show message boxes.
+void post(std::function<void()> task);
+// Ends the program at once with `message`, in the platform's way of reporting a fault.
+[[noreturn]] void fatal(const char* message);
+// The entry point is the platform's: main() is forms/main.cpp, which ProgramMain follows;
+// a platform that enters elsewhere (wWinMain) calls forms::ProgramMain itself.
+
+// ---- the controls
 
 std::unique_ptr<FormPeer> createFormPeer(Form& form);
 std::unique_ptr<ControlPeer> createPictureBoxPeer(PictureBox& box);
@@ -38,6 +146,12 @@ std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent);
 void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
                     MessageIcon icon);
 
+// ---- fonts and pictures
+
+// Puts an OpenType font behind the desktop's own for the program's texts (forms/fonts.h). Called
+// once for each font. A platform that always has the characters may ignore it.
+void addFallbackFont(std::span<const unsigned char> openType);
+
 // Decodes a JPEG held in memory with the platform's decoder. Once it knows the picture's size it
 // asks `pixels` for a buffer of width * height pixels, which it fills with 0x..RRGGBB (alpha
 // unspecified) row by row; `pixels` answers null for a size it refuses. False if the data is not
@@ -48,9 +162,6 @@ bool decodeJpeg(std::span<const unsigned char> data,
 // Starts decoding a JPEG for DecodingJpeg (forms/image.h), on a helper thread or not, as suits
 // the platform; the work ends in DecodeJpeg either way.
 std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data);
-
-// Ends the program at once with `message`, in the platform's way of reporting a fault.
-[[noreturn]] void fatal(const char* message);
 
 }  // namespace backend
 

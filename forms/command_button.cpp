@@ -1,4 +1,4 @@
-// command_button.cpp: the push button's state.
+// command_button.cpp: the push button's state, and the keys that press it.
 #include "forms/command_button.h"
 
 #include "forms/backend.h"
@@ -14,18 +14,19 @@ CommandButton::CommandButton(Form& parent, int left, int top, int width, int hei
 }
 
 void CommandButton::SetCaption(std::string caption) {
+  if (caption == caption_) return;
   caption_ = std::move(caption);
   static_cast<ButtonPeer&>(peer()).setCaption(caption_);
 }
 
-void CommandButton::fireButtonKeyDown(KeyCode keyCode, std::int16_t shift, bool repeat) {
+void CommandButton::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repeat) {
   // Pushed in before the handler runs: should the handler show a message box, the button loses
   // the focus to it, which lets go, and the key that closes the box clicks nothing.
   if (!repeat && pushedBy_ == Key::Unknown && (keyCode == Key::Space || keyCode == Key::Return)) {
     pushedBy_ = keyCode;
-    static_cast<ButtonPeer&>(peer()).setPushed(true);
+    showPushed();
   }
-  fireKeyDown(keyCode, shift);
+  Control::fireKeyDown(keyCode, modifiers, repeat);
 }
 
 void CommandButton::fireKeyUp(KeyCode keyCode) {
@@ -37,8 +38,16 @@ void CommandButton::fireFocusLost() { letGo(); }
 bool CommandButton::letGo() {
   if (pushedBy_ == Key::Unknown) return false;
   pushedBy_ = Key::Unknown;
-  static_cast<ButtonPeer&>(peer()).setPushed(false);
+  showPushed();
   return true;
+}
+
+// In while a key or the pointer holds it.
+void CommandButton::showPushed() {
+  const bool pushed = pushedBy_ != Key::Unknown || pressed();
+  if (pushed == shownPushed_) return;
+  shownPushed_ = pushed;
+  static_cast<ButtonPeer&>(peer()).setPushed(pushed);
 }
 
 }  // namespace forms

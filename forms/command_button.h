@@ -2,7 +2,8 @@
 // focused push button on every desktop: the key going down pushes it in (after its key-down
 // event), the same key coming up clicks it. A key that went down elsewhere, to close a message
 // box say, clicks nothing when it comes up here. Arrow keys are key-down events like any other
-// and leave the focus where it is.
+// and leave the focus where it is. The pointer pushes it in while the main button holds it down
+// on it, and clicks it as it does any control.
 #pragma once
 
 #include <string>
@@ -11,32 +12,26 @@
 
 namespace forms {
 
-class ButtonPeer : public ControlPeer {
- public:
-  virtual void setCaption(const std::string& caption) = 0;
-  // Shows the button pushed in, as a key holds it, or out again.
-  virtual void setPushed(bool pushed) = 0;
-};
-
 class CommandButton : public Control {
  public:
   CommandButton(Form& parent, int left, int top, int width, int height, std::string caption);
 
-  const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
 
-  // Back end notifications while the button has the focus: every key going down (`repeat` for
-  // the keyboard's auto-repeat) and coming up, and the focus leaving it. Key-down events reach
-  // the button here, not through Control::fireKeyDown.
-  void fireButtonKeyDown(KeyCode keyCode, std::int16_t shift, bool repeat);
-  void fireKeyUp(KeyCode keyCode);
-  void fireFocusLost();
+  void fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repeat = false) override;
+  void fireKeyUp(KeyCode keyCode) override;
+  void fireFocusLost() override;
+
+ protected:
+  void pressChanged() override { showPushed(); }
 
  private:
   bool letGo();  // out again if a key held it in; whether one did
+  void showPushed();
 
   std::string caption_;
   KeyCode pushedBy_ = Key::Unknown;  // the key holding the button in, if any
+  bool shownPushed_ = false;
 };
 
 }  // namespace forms

@@ -1,8 +1,9 @@
-// control.cpp: the toolkit-neutral half of every control.
+// control.cpp: the toolkit-neutral half of every control: its state, and what makes a click.
 #include "forms/control.h"
 
 #include <cmath>
 
+#include "forms/backend.h"
 #include "forms/form.h"
 
 namespace forms {
@@ -27,26 +28,31 @@ void Control::placePeer() {
 }
 
 void Control::SetLeft(float left) {
+  if (left == left_) return;
   left_ = left;
   placePeer();
 }
 
 void Control::SetTop(float top) {
+  if (top == top_) return;
   top_ = top;
   placePeer();
 }
 
 void Control::SetWidth(int width) {
+  if (width == width_) return;
   width_ = width;
   placePeer();
 }
 
 void Control::SetHeight(int height) {
+  if (height == height_) return;
   height_ = height;
   placePeer();
 }
 
 void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
   visible_ = visible;
   peer_->setVisible(visible);
 }
@@ -55,12 +61,34 @@ void Control::SetFocus() { peer_->setFocus(); }
 
 bool Control::HasFocus() const { return peer_->hasFocus(); }
 
+void Control::firePress(MouseButton button) {
+  if (button != MouseButton::Main) return;
+  if (!HasFocus()) SetFocus();
+  pressed_ = true;
+  pressChanged();
+}
+
+void Control::fireRelease(MouseButton button, bool over) {
+  if (button != MouseButton::Main || !pressed_) return;
+  pressed_ = false;
+  pressChanged();
+  if (over) fireClick();
+}
+
+void Control::firePressLost() {
+  if (!pressed_) return;
+  pressed_ = false;
+  pressChanged();
+}
+
 void Control::fireClick() {
   if (Click) Click();
 }
 
-void Control::fireKeyDown(KeyCode keyCode, std::int16_t shift) {
-  if (KeyDown) KeyDown(keyCode, shift);
+void Control::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool /*repeat*/) {
+  if (KeyDown) KeyDown(keyCode, ShiftState(modifiers));
 }
+
+void Control::fireKeyUp(KeyCode /*keyCode*/) {}
 
 }  // namespace forms

@@ -1,5 +1,5 @@
-// control.h: what every control placed on a form shares: position, size, visibility, focus
-// and the click and key-down events.
+// control.h: what every control placed on a form shares: position, size, visibility, focus,
+// and the click and key-down events, with the rule of what makes a click.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +11,9 @@
 namespace forms {
 
 class Form;
+class ControlPeer;
 
-// A back end's on-screen counterpart of one control. The control keeps the state; the peer
-// mirrors it on screen and reports the user's input back through the control's fire* calls.
-class ControlPeer {
- public:
-  virtual ~ControlPeer() = default;
-  // Outer rectangle in pixels of the form's client area.
-  virtual void place(int x, int y, int width, int height) = 0;
-  virtual void setVisible(bool visible) = 0;
-  virtual void setFocus() = 0;
-  virtual bool hasFocus() const = 0;
-  // The control's content changed; draw it again the next time the event loop runs.
-  virtual void refresh() = 0;
-};
+enum class MouseButton { Main, Other };  // the main button is the left one, or a touch
 
 class Control {
  public:
@@ -51,31 +40,48 @@ class Control {
   Form& Parent() const { return parent_; }
   ControlPeer& peer() const { return *peer_; }
 
-  // Fired by the back end when the user clicks the control (left button pressed and released
-  // on it; each click of a double click counts).
+  // Fired when the user clicks the control: the main button pressed on it and released on it,
+  // with nothing taking the pointer away between. Each click of a double click counts.
   std::function<void()> Click;
-  // Fired by the back end for every key-down event (auto-repeat included) while the control has
-  // the focus. Focus keys (Tab, Shift+Tab) move the focus instead and fire nothing. The handler
-  // gets the code by reference, as a key-down handler's signature has it, but of a copy: what it
-  // writes there changes nothing, neither the key the control sees nor any other handler's.
+  // Fired for every key-down event (auto-repeat included) while the control has the focus.
+  // Focus keys (Tab, Shift+Tab) move the focus instead and fire nothing. The handler gets the
+  // code by reference, as a key-down handler's signature has it, but of a copy: what it writes
+  // there changes nothing, neither the key the control sees nor any other handler's.
   std::function<void(KeyCode& keyCode, std::int16_t shift)> KeyDown;
 
+  // ---- what the back end reports (backend.h)
+  // A mouse button (or a touch) went down on the control. The main one gives it the focus.
+  void firePress(MouseButton button);
+  // It came up again; `over` whether the pointer was on the control then.
+  void fireRelease(MouseButton button, bool over);
+  // The platform took the pointer away while a button was down: no click comes of it.
+  void firePressLost();
+  // A key went down, or came up, while the control had the focus.
+  virtual void fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repeat = false);
+  virtual void fireKeyUp(KeyCode keyCode);
+  // The focus left the control.
+  virtual void fireFocusLost() {}
+  // Clicked by other means than a pointer: an accessibility tool's action, a browser's own click.
   void fireClick();
-  void fireKeyDown(KeyCode keyCode, std::int16_t shift);
 
  protected:
   Control(Form& parent, int left, int top, int width, int height);
+  // The main button is down on the control, or not, from now on; before a click fires.
+  bool pressed() const { return pressed_; }
+  virtual void pressChanged() {}
   // Derived constructors hand over their peer once they can make it, before anything else sets
   // the control's state: from then on the control always has a peer.
   void attach(std::unique_ptr<ControlPeer> peer);
-  void placePeer();  // puts the peer where the control stands
 
  private:
+  void placePeer();  // puts the peer where the control stands
+
   Form& parent_;
   std::unique_ptr<ControlPeer> peer_;
   float left_, top_;
   int width_, height_;
   bool visible_ = true;
+  bool pressed_ = false;  // the main button went down here and has not come up yet
 };
 
 }  // namespace forms

@@ -1,5 +1,5 @@
-// form.cpp: the toolkit-neutral half of a form: load-once, activation, tab order, and which
-// form is the program's current one (the one message boxes belong to).
+// form.cpp: the toolkit-neutral half of a form: load-once, activation, the walk of the tab order,
+// and which form is the program's current one (the one message boxes belong to).
 #include "forms/form.h"
 
 #include <algorithm>
@@ -16,7 +16,9 @@ Form* activeForm = nullptr;
 std::vector<Form*> shownForms;
 }  // namespace
 
-Form::Form() : peer_(backend::createFormPeer(*this)) {}
+Form::Form() : peer_(backend::createFormPeer(*this)), self_(std::make_shared<Form*>(this)) {
+  peer_->setBackColor(backColor_);
+}
 
 Form::~Form() {
   if (activeForm == this) activeForm = nullptr;
@@ -24,29 +26,25 @@ Form::~Form() {
 }
 
 void Form::SetCaption(std::string caption) {
+  if (caption == caption_) return;
   caption_ = std::move(caption);
   peer_->setCaption(caption_);
 }
 
-void Form::SetClientSize(int width, int height) {
-  clientWidth_ = width;
-  clientHeight_ = height;
-  peer_->setClientSize(width, height);
-}
+void Form::SetClientSize(int width, int height) { peer_->setClientSize(width, height); }
 
 void Form::SetBackColor(Color color) {
   backColor_ = color;
   peer_->setBackColor(color);
 }
 
+void Form::SetIcon(const std::vector<std::span<const unsigned char>>& pngs) { peer_->setIcon(pngs); }
+
 void Form::SetTabOrder(std::vector<Control*> order) {
   // Controls left out keep their creation order, after the listed ones.
   for (Control* c : controls_)
     if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
   controls_ = std::move(order);
-  std::vector<ControlPeer*> peers;
-  for (Control* c : controls_) peers.push_back(&c->peer());
-  peer_->setTabOrder(peers);
 }
 
 void Form::Show() {
@@ -77,19 +75,37 @@ Form* Form::current() {
 }
 
 void Form::fireActivated() {
+  // The handler may show message boxes, which take the activation: it runs once the platform
+  // has finished activating the window, and not at all if the window lost the activation by then.
+  backend::post([self = std::weak_ptr<Form*>(self_)] {
+    if (auto alive = self.lock(); alive && (*alive)->peer_->isActive()) (*alive)->becameActive();
+  });
+}
+
+void Form::becameActive() {
   if (activeForm == this) return;
   activeForm = this;
   if (Activate) Activate();
 }
 
-void Form::fireKeyDown(KeyCode keyCode, std::int16_t shift) {
-  if (KeyDown) KeyDown(keyCode, shift);
+void Form::fireKeyDown(KeyCode keyCode, Modifiers modifiers) {
+  if (KeyDown) KeyDown(keyCode, ShiftState(modifiers));
+}
+
+void Form::fireTab(bool backwards) {
+  std::vector<Control*> shown;
+  std::copy_if(controls_.begin(), controls_.end(), std::back_inserter(shown),
+               [](const Control* c) { return c->Visible(); });
+  if (shown.empty()) return;
+  const auto n = static_cast<std::ptrdiff_t>(shown.size());
+  const auto at = std::find_if(shown.begin(), shown.end(), [](const Control* c) { return c->HasFocus(); }) -
+                  shown.begin();
+  const std::ptrdiff_t next = at == n ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
+  shown[static_cast<std::size_t>(next)]->SetFocus();
 }
 
 void Form::registerControl(Control& control) { controls_.push_back(&control); }
 
-void Form::unregisterControl(Control& control) {
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
-}
+void Form::unregisterControl(Control& control) { std::erase(controls_, &control); }
 
 }  // namespace forms

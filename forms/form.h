@@ -15,23 +15,7 @@
 namespace forms {
 
 class Control;
-class ControlPeer;
-
-class FormPeer {
- public:
-  virtual ~FormPeer() = default;
-  virtual void setCaption(const std::string& caption) = 0;
-  // Size of the client area, not counting the menu bar or the frame. The window cannot be resized.
-  virtual void setClientSize(int width, int height) = 0;
-  virtual void setBackColor(Color color) = 0;
-  // The window's icon, as PNG files of several sizes; the desktop picks the size it shows.
-  virtual void setIcon(const std::vector<std::span<const unsigned char>>& pngs) = 0;
-  // Focus order for Tab; Shift+Tab walks it backwards; both wrap. Hidden controls are passed over.
-  virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
-  virtual void show() = 0;
-  virtual void close() = 0;
-  virtual bool isVisible() const = 0;
-};
+class FormPeer;
 
 class Form {
  public:
@@ -40,14 +24,10 @@ class Form {
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  int ClientWidth() const { return clientWidth_; }
-  int ClientHeight() const { return clientHeight_; }
   void SetClientSize(int width, int height);
-  Color BackColor() const { return backColor_; }
   void SetBackColor(Color color);
-  void SetIcon(const std::vector<std::span<const unsigned char>>& pngs) { peer_->setIcon(pngs); }
+  void SetIcon(const std::vector<std::span<const unsigned char>>& pngs);
 
   // Controls in the order Tab visits them, replacing the default order of creation.
   void SetTabOrder(std::vector<Control*> order);
@@ -66,7 +46,8 @@ class Form {
   std::function<void()> Load;
   // Fires when the form becomes the program's active form: when it is first activated, and
   // later only if another form of the program was active in between. Message boxes and other
-  // programs taking the activation do not count.
+  // programs taking the activation do not count. It fires once the platform's activation is
+  // over, and only if the form is still active then, so that it may show message boxes.
   std::function<void()> Activate;
   // Fires for a key-down event while none of the form's controls has the focus. As for a
   // control's KeyDown, writing to the code changes nothing.
@@ -74,22 +55,28 @@ class Form {
 
   FormPeer& peer() const { return *peer_; }
 
-  // Back end notifications.
-  void fireActivated();  // the window system made this window active
-  void fireKeyDown(KeyCode keyCode, std::int16_t shift);
+  // ---- what the back end reports (backend.h)
+  void fireActivated();  // the platform made this window active
+  void fireKeyDown(KeyCode keyCode, Modifiers modifiers);
+  // The platform's focus key: Tab, or Shift+Tab backwards. The focus moves to the next visible
+  // control in tab order after the one that has it, wrapping around; from none, to the first
+  // (the last, backwards).
+  void fireTab(bool backwards);
 
   // Called by controls as they are made and destroyed.
   void registerControl(Control& control);
   void unregisterControl(Control& control);
 
  private:
+  void becameActive();
+
   std::unique_ptr<FormPeer> peer_;
-  std::vector<Control*> controls_;
+  std::vector<Control*> controls_;  // in tab order
   std::string caption_;
-  int clientWidth_ = 0, clientHeight_ = 0;
-  Color backColor_ = 0xF0F0F0;
+  Color backColor_ = SystemFaceColor;
   bool loaded_ = false;
   bool shownOnce_ = false;
+  std::shared_ptr<Form*> self_;  // tasks posted for the form hold it weakly: gone, they do nothing
 };
 
 }  // namespace forms

@@ -13,6 +13,10 @@ namespace forms {
 // Colours as the program writes them: 0x00BBGGRR.
 using Color = std::uint32_t;
 
+// The face colour of a Windows desktop's dialogs and buttons: the background of forms and
+// picture areas unless the program sets another.
+inline constexpr Color SystemFaceColor = 0xF0F0F0;
+
 // Pixels are 0xAARRGGBB in native byte order, row by row, no padding. Alpha is either 0
 // (nothing drawn there) or 255: the forms layer only ever copies opaque pixels.
 struct Image {
@@ -38,7 +42,9 @@ struct Image {
 };
 
 // Scales `source` to `width` x `height` pixels with a good filter: a screen of another scale
-// shows the program's pictures resampled so. Each back end brings its platform's own.
+// shows the program's pictures resampled so. A back end that composes picture areas at other
+// scales brings its platform's own (Win32's Imaging Component, the browser's); Qt scales the
+// window itself.
 using Resampler = std::function<Image(const Image& source, int width, int height)>;
 
 // Decodes a JPEG held in memory into opaque pixels, at most 16384 x 16384. A picture that cannot

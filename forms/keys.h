@@ -10,6 +10,19 @@ using KeyCode = std::int16_t;
 // Shift state bits passed with every key-down event.
 enum ShiftMask : std::int16_t { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 
+// The modifier keys held with a key, as a back end reads them off its platform's event.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The shift state a key-down handler gets for them.
+constexpr std::int16_t ShiftState(Modifiers m) {
+  return static_cast<std::int16_t>((m.shift ? ShiftMaskShift : 0) | (m.ctrl ? ShiftMaskCtrl : 0) |
+                                   (m.alt ? ShiftMaskAlt : 0));
+}
+
 namespace Key {
 inline constexpr KeyCode Unknown = 0;
 inline constexpr KeyCode Back = 8, Tab = 9, Clear = 12, Return = 13;

@@ -8,12 +8,7 @@
 namespace forms {
 
 class Form;
-
-class MenuItemPeer {
- public:
-  virtual ~MenuItemPeer() = default;
-  virtual void setCaption(const std::string& caption) = 0;
-};
+class MenuItemPeer;
 
 class MenuItem {
  public:
@@ -22,11 +17,10 @@ class MenuItem {
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
 
-  const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
 
   std::function<void()> Click;
-  void fireClick();
+  void fireClick();  // the back end's report: the user chose the item
 
   MenuItemPeer& peer() const { return *peer_; }
 

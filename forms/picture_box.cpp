@@ -6,12 +6,11 @@
 #include <cmath>
 
 #include "forms/backend.h"
+#include "forms/device.h"
 
 namespace forms {
 
 namespace {
-
-int whole(double v) { return static_cast<int>(std::lround(v)); }
 
 // Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of `into`, stretching by
 // nearest pixel; what falls outside either image is left alone.
@@ -142,16 +141,15 @@ void PictureBox::draw(Image& into, const Stroke& s, double scale, const Resample
   // copied one to one: the photograph is resampled once, not tile by tile.
   if (s.sw <= 0 || s.sh <= 0) return;
   const double fx = s.dw * scale / s.sw, fy = s.dh * scale / s.sh;
-  const int x0 = whole(s.dx * scale), y0 = whole(s.dy * scale);
-  const int w = whole((s.dx + s.dw) * scale) - x0, h = whole((s.dy + s.dh) * scale) - y0;
-  const auto source = resampled(s.source, whole(s.source->width * fx), whole(s.source->height * fy), resample);
-  copyRect(into, *source, x0, y0, w, h, whole(s.sx * fx), whole(s.sy * fy), w, h);
+  const DeviceRect to = toDevice(s.dx, s.dy, s.dw, s.dh, scale);
+  const auto source = resampled(s.source, toDevice(s.source->width, fx), toDevice(s.source->height, fy), resample);
+  copyRect(into, *source, to.left, to.top, to.width(), to.height(), toDevice(s.sx, fx), toDevice(s.sy, fy),
+           to.width(), to.height());
 }
 
 void PictureBox::PaintPicture(std::shared_ptr<const Image> source, float dx, float dy, float dw,
-                              float dh, float sx, float sy, float sw, float sh,
-                              RasterOp /*op: source copy only*/) {
-  auto px = [this](float units) { return whole(toPixels(units)); };
+                              float dh, float sx, float sy, float sw, float sh) {
+  auto px = [this](float units) { return static_cast<int>(std::lround(toPixels(units))); };
   Stroke stroke{std::move(source), px(dx), px(dy), px(dw), px(dh), px(sx), px(sy), px(sw), px(sh)};
   if (!stroke.source || stroke.dw <= 0 || stroke.dh <= 0 || stroke.sw <= 0 || stroke.sh <= 0) return;
   draw(drawingForUse(), stroke, 1, {});
@@ -185,7 +183,7 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
   width = std::max(width, 0);
   height = std::max(height, 0);
   Image shown(width, height, toArgb(backColor_));
-  const int border = borderWidth() == 0 ? 0 : std::max(1, whole(scale * borderWidth()));
+  const int border = borderWidth() == 0 ? 0 : std::max(1, toDevice(borderWidth(), scale));
   const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
   // A layer inside the frame, row by row: opaque copies every pixel, otherwise only what was
   // drawn. Repainting the celebration composes the reference picture fifty times a second.
@@ -203,7 +201,7 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
     if (!drawingEmpty_) layer(drawing_, false);
   } else {
     if (picture_)
-      layer(*resampled(picture_, whole(picture_->width * scale), whole(picture_->height * scale), resample), true);
+      layer(*resampled(picture_, toDevice(picture_->width, scale), toDevice(picture_->height, scale), resample), true);
     if (!strokes_.empty()) {
       Image drawn(std::max(innerWidth, 0), std::max(innerHeight, 0));
       for (const Stroke& stroke : strokes_) draw(drawn, stroke, scale, resample);

@@ -21,9 +21,6 @@ enum class BorderStyle { None = 0, FixedSingle = 1 };
 // How Circle fills its inside.
 enum class FillStyle { Solid = 0, Transparent = 1 };
 
-// Raster operations PaintPicture understands.
-enum class RasterOp : std::uint32_t { SourceCopy = 0xCC0020 };
-
 // The colour of a picture area's single frame.
 inline constexpr Color FrameColor = 0x606060;
 
@@ -40,24 +37,21 @@ class PictureBox : public Control {
   ScaleMode GetScaleMode() const { return scaleMode_; }
   void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
 
-  BorderStyle GetBorderStyle() const { return borderStyle_; }
   void SetBorderStyle(BorderStyle style);
   // Pixels of frame on each side of the drawing area.
   int borderWidth() const { return borderStyle_ == BorderStyle::FixedSingle ? 1 : 0; }
 
-  Color BackColor() const { return backColor_; }
   void SetBackColor(Color color);
 
   // Copies the rectangle (sx, sy, sw, sh) of `source` into (dx, dy, dw, dh) of the persistent
-  // drawing, all in this area's scale units; unequal sizes stretch by nearest pixel. Pixels that
-  // fall outside the source or the drawing are left alone. The area keeps `source`, to draw it
-  // again at other screen scales.
+  // drawing, all in this area's scale units: the source's pixels unchanged (a source copy), where
+  // the sizes are equal; unequal sizes stretch by nearest pixel. Pixels that fall outside the
+  // source or the drawing are left alone. The area keeps `source`, to draw it again at other
+  // screen scales.
   void PaintPicture(std::shared_ptr<const Image> source, float dx, float dy, float dw, float dh,
-                    float sx, float sy, float sw, float sh, RasterOp op = RasterOp::SourceCopy);
+                    float sx, float sy, float sw, float sh);
 
-  Color FillColor() const { return fillColor_; }
   void SetFillColor(Color color) { fillColor_ = color; }
-  FillStyle GetFillStyle() const { return fillStyle_; }
   void SetFillStyle(FillStyle style) { fillStyle_ = style; }
 
   // Draws a circle into the persistent drawing: centre and radius in this area's scale units,
@@ -100,7 +94,7 @@ class PictureBox : public Control {
   std::vector<Stroke> strokes_;
   ScaleMode scaleMode_ = ScaleMode::Twip;
   BorderStyle borderStyle_ = BorderStyle::None;
-  Color backColor_ = 0xF0F0F0;
+  Color backColor_ = SystemFaceColor;
   Color fillColor_ = 0;
   FillStyle fillStyle_ = FillStyle::Transparent;
   bool drawingEmpty_ = true;  // nothing drawn: the buffer may not exist yet, Cls has nothing to do

@@ -8,13 +8,7 @@
 namespace forms {
 
 class Form;
-
-class TimerPeer {
- public:
-  virtual ~TimerPeer() = default;
-  virtual void start(int intervalMs) = 0;
-  virtual void stop() = 0;
-};
+class TimerPeer;
 
 class Timer {
  public:
@@ -28,6 +22,7 @@ class Timer {
   void SetEnabled(bool enabled);
 
   std::function<void()> Tick;
+  // The back end's report: the interval has passed. Tests tick a timer by calling it.
   void fireTick();
 
   TimerPeer& peer() const { return *peer_; }

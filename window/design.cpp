@@ -1,19 +1,17 @@
 // design.cpp: Form1 as designed: its controls, caption, size and tab order, and the routing of
 // its events to their handlers.
-#include "board/form1.h"
-
 #include <memory>
 
-#include "board/geometry.h"
+#include "board/board.h"
 #include "forms/fonts.h"
 #include "resources/resources.h"
+#include "window/form1.h"
+#include "window/texts.h"
 
 namespace {
-constexpr forms::Color WindowBackColor = 0xF0F0F0;
-
 // Where the tiles stand as designed; loading gives them their real size and place.
 std::unique_ptr<forms::PictureBox> designTile(forms::Form& form, int k) {
-  const int r = k / 4, c = k % 4;
+  const int r = board::RowOf(k), c = board::ColumnOf(k);
   return std::make_unique<forms::PictureBox>(form, 24 + 160 * c, 16 + 136 * r, 161,
                                              k == 0 ? 135 : 137);
 }
@@ -27,15 +25,14 @@ Form1::Form1(forms::DecodingJpeg decodingPhoto)
     : decodingPhoto_(std::move(decodingPhoto)),
       Picture1(*this, 16, 16, 529, 441),
       Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),
-      Command1(*this, 472, 464, 137, 34, "シャッフル"),
+      Command1(*this, 472, 464, 137, 34, texts::ShuffleButton),
       Picture3(*this, 552, 16, 529, 441),
       Timer1(*this, 20),
-      Maker(*this, "作成者") {
+      Maker(*this, texts::CreditsItem) {
   // The texts below and the messages draw even where no Japanese font is installed.
   forms::AddFallbackFont(resources::TextFont());
-  SetCaption("パズル");
+  SetCaption(texts::Caption);
   SetClientSize(1135, 512);
-  SetBackColor(WindowBackColor);
   SetIcon(resources::WindowIcons());
 
   // One decoded copy of the photograph serves both picture areas.

@@ -1,6 +1,6 @@
 // main.cpp: starts the puzzle window and runs until it is closed.
 #include "forms/application.h"
-#include "board/form1.h"
+#include "window/form1.h"
 
 int forms::ProgramMain(int& argc, char** argv) {
   // The photograph needs nothing of the platform: it is decoded while the platform starts up.

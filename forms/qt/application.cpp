@@ -1,10 +1,12 @@
-// application.cpp: the Qt application object, the platform's JPEG decoder (libjpeg) and its
-// report of a fault.
+// application.cpp: the Qt application object and its event loop, posted tasks, the platform's
+// JPEG decoder (libjpeg) and its report of a fault.
 #include <QApplication>
+#include <QTimer>
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <string>
@@ -12,7 +14,6 @@
 
 #include <jpeglib.h>
 
-#include "forms/application.h"
 #include "forms/backend.h"
 
 namespace forms {
@@ -60,36 +61,41 @@ void replayHeldMessages() {
   heldMessages.clear();
 }
 
-}  // namespace
-
-struct Application::Impl {
-  // The program takes no command line: Qt is given the program's name alone (its environment
-  // variables, DISPLAY and QT_QPA_PLATFORM among them, still apply).
+// The program takes no command line: Qt is given the program's name alone (its environment
+// variables, DISPLAY and QT_QPA_PLATFORM among them, still apply).
+struct Started {
   std::string name;
   int argc = 1;
   char* argv[2] = {name.data(), nullptr};
   QApplication app;
-  explicit Impl(std::string program) : name(std::move(program)), app(argc, argv) {}
+  explicit Started(std::string program) : name(std::move(program)), app(argc, argv) {}
 };
+std::unique_ptr<Started> started;
 
-Application::Application(int& argc, char** argv) {
+}  // namespace
+
+namespace backend {
+
+void startApplication(int& argc, char** argv) {
   if (argc > 0 && argv[0] && *argv[0]) {
     programName = argv[0];
     programName.erase(0, programName.find_last_of('/') + 1);
   }
   previousHandler = qInstallMessageHandler(holdWhileStarting);
-  impl_ = std::make_unique<Impl>(programName);
+  started = std::make_unique<Started>(programName);
   qInstallMessageHandler(previousHandler);
   replayHeldMessages();
 }
 
-Application::~Application() = default;
+void endApplication() { started.reset(); }
 
-void Application::SetDesktopId(const std::string& id) {
-  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
-}
+void setDesktopId(const std::string& id) { QGuiApplication::setDesktopFileName(QString::fromStdString(id)); }
 
-int Application::Run() { return QApplication::exec(); }
+int run() { return QApplication::exec(); }
+
+void post(std::function<void()> task) { QTimer::singleShot(0, qApp, std::move(task)); }
+
+}  // namespace backend
 
 namespace {
 

@@ -18,23 +18,75 @@ QImage view(const Image& image) {
   return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                 image.width * 4, QImage::Format_RGB32);
 }
+
+MouseButton buttonOf(const QMouseEvent& e) {
+  return e.button() == Qt::LeftButton ? MouseButton::Main : MouseButton::Other;
+}
 }  // namespace
+
+// ---- what every control's widget reports
+
+template <class Widget>
+void ControlWidget<Widget>::keyPressEvent(QKeyEvent* e) {
+  control_.fireKeyDown(virtualKey(*e), modifiers(*e), e->isAutoRepeat());
+  e->accept();  // handled or not, the key goes no further
+}
+
+template <class Widget>
+void ControlWidget<Widget>::keyReleaseEvent(QKeyEvent* e) {
+  if (!e->isAutoRepeat()) control_.fireKeyUp(virtualKey(*e));
+  e->accept();
+}
+
+template <class Widget>
+void ControlWidget<Widget>::focusOutEvent(QFocusEvent* e) {
+  control_.fireFocusLost();
+  Widget::focusOutEvent(e);
+}
+
+template <class Widget>
+void ControlWidget<Widget>::mousePressEvent(QMouseEvent* e) {
+  control_.firePress(buttonOf(*e));
+  e->accept();
+}
+
+// The second press of a double click is a press like the first.
+template <class Widget>
+void ControlWidget<Widget>::mouseDoubleClickEvent(QMouseEvent* e) {
+  mousePressEvent(e);
+}
+
+// Qt gives a widget the mouse from a press to the release, wherever the release happens.
+template <class Widget>
+void ControlWidget<Widget>::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  control_.fireRelease(buttonOf(*e), this->rect().contains(e->position().toPoint()));
+}
+
+template class ControlWidget<QWidget>;
+template class ControlWidget<QPushButton>;
 
 // ---- picture areas
 
 PictureWidget::PictureWidget(PictureBox& box)
-    : QWidget(windowFor(box.Parent()).client()), box_(box) {
-  setFocusPolicy(Qt::StrongFocus);
+    : ControlWidget(box, windowFor(box.Parent()).client()), box_(box) {
+  setFocusPolicy(Qt::TabFocus);  // the forms layer gives the focus on a click, and walks Tab
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
 void PictureWidget::setVisible(bool visible) { QWidget::setVisible(visible); }
 void PictureWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
-bool PictureWidget::hasFocus() const { return QWidget::hasFocus(); }
+bool PictureWidget::hasFocus() const { return window()->focusWidget() == this; }
 void PictureWidget::refresh() {
   stale_ = true;
   update();
+}
+
+void PictureWidget::focusInEvent(QFocusEvent* e) { e->accept(); }
+void PictureWidget::focusOutEvent(QFocusEvent* e) {
+  box_.fireFocusLost();
+  e->accept();
 }
 
 // Qt scales the window for the screen itself: the area is composed at its own pixels, and
@@ -47,66 +99,24 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, view(shown_));
 }
 
-void PictureWidget::keyPressEvent(QKeyEvent* e) {
-  box_.fireKeyDown(virtualKey(*e), shiftState(*e));
-  e->accept();  // handled or not, the key goes no further
-}
-
-// A picture area draws no focus mark, so a change of focus needs no repaint.
-void PictureWidget::focusInEvent(QFocusEvent* e) { e->accept(); }
-void PictureWidget::focusOutEvent(QFocusEvent* e) { e->accept(); }
-
-void PictureWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) leftPressed_ = true;
-  e->accept();
-}
-
-// The second press of a double click is a press like the first, so fast clicking loses nothing.
-void PictureWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
-
-void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  const bool click = leftPressed_ && rect().contains(e->position().toPoint());
-  leftPressed_ = false;
-  e->accept();
-  if (click) box_.fireClick();
-}
-
 // ---- push buttons
 
 ButtonWidget::ButtonWidget(CommandButton& button)
-    : QPushButton(windowFor(button.Parent()).client()), button_(button) {
+    : ControlWidget(button, windowFor(button.Parent()).client()) {
+  setFocusPolicy(Qt::TabFocus);
   setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this, [this] { button_.fireClick(); });
+  // The pointer's and the keyboard's clicks are the forms layer's; what comes here is a click by
+  // other means (an accessibility tool's press).
+  connect(this, &QPushButton::clicked, this, [&button] { button.fireClick(); });
 }
 
 void ButtonWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
 void ButtonWidget::setVisible(bool visible) { QPushButton::setVisible(visible); }
 void ButtonWidget::setFocus() { QPushButton::setFocus(Qt::OtherFocusReason); }
-bool ButtonWidget::hasFocus() const { return QPushButton::hasFocus(); }
+bool ButtonWidget::hasFocus() const { return window()->focusWidget() == this; }
 void ButtonWidget::refresh() { update(); }
-void ButtonWidget::setCaption(const std::string& caption) {
-  setText(QString::fromStdString(caption));
-}
-
+void ButtonWidget::setCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 void ButtonWidget::setPushed(bool pushed) { setDown(pushed); }
-
-// Every key is a key-down event of the button, and the forms layer decides which keys press it:
-// Qt's own handling would move the focus on arrow keys and press the button on Space alone.
-void ButtonWidget::keyPressEvent(QKeyEvent* e) {
-  button_.fireButtonKeyDown(virtualKey(*e), shiftState(*e), e->isAutoRepeat());
-  e->accept();
-}
-
-void ButtonWidget::keyReleaseEvent(QKeyEvent* e) {
-  if (!e->isAutoRepeat()) button_.fireKeyUp(virtualKey(*e));
-  e->accept();
-}
-
-void ButtonWidget::focusOutEvent(QFocusEvent* e) {
-  button_.fireFocusLost();
-  QPushButton::focusOutEvent(e);
-}
 
 // ---- timers
 

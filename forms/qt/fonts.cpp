@@ -4,15 +4,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QWidget>
-#include <set>
 
-#include "forms/fonts.h"
+#include "forms/backend.h"
 
-namespace forms {
+namespace forms::backend {
 
-void AddFallbackFont(std::span<const unsigned char> openType) {
-  static std::set<const unsigned char*> added;  // each font once, however many forms ask
-  if (openType.empty() || !added.insert(openType.data()).second) return;
+void addFallbackFont(std::span<const unsigned char> openType) {
   QFont font = QApplication::font();
   // First the family the desktop's font really resolves to, found before the new font joins
   // the database: a generic name such as "Sans Serif" is no family of its own, and Qt would
@@ -39,4 +36,4 @@ void AddFallbackFont(std::span<const unsigned char> openType) {
   for (QWidget* widget : QApplication::allWidgets()) QCoreApplication::sendEvent(widget, &changed);
 }
 
-}  // namespace forms
+}  // namespace forms::backend

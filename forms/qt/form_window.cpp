@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <vector>
 
 #include "forms/backend.h"
@@ -61,16 +60,6 @@ void FormWindow::setIcon(const std::vector<std::span<const unsigned char>>& pngs
   setWindowIcon(icon);
 }
 
-void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
-  QWidget* previous = nullptr;
-  for (ControlPeer* peer : order) {
-    auto* widget = dynamic_cast<QWidget*>(peer);
-    if (!widget) continue;
-    if (previous) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
 void FormWindow::show() {
   QWidget::show();
   // Ask for the activation: without a window manager nobody else gives it.
@@ -82,18 +71,24 @@ void FormWindow::close() { QWidget::close(); }
 
 bool FormWindow::isVisible() const { return QWidget::isVisible(); }
 
+bool FormWindow::isActive() const { return isActiveWindow(); }
+
 bool FormWindow::event(QEvent* e) {
-  // The form's handler may open message boxes, which run an event loop of their own: let the
-  // activation finish first.
-  if (e->type() == QEvent::WindowActivate)
-    QMetaObject::invokeMethod(this, [this] { form_.fireActivated(); }, Qt::QueuedConnection);
+  if (e->type() == QEvent::WindowActivate) form_.fireActivated();
   return QWidget::event(e);
+}
+
+// Tab and Shift+Tab, from any control of the window or from none: the forms layer walks the tab
+// order.
+bool FormWindow::focusNextPrevChild(bool next) {
+  form_.fireTab(!next);
+  return true;
 }
 
 // Reaches the window only while none of its controls has the focus: every control accepts the
 // keys it is given, so none travels on to its parent.
 void FormWindow::keyPressEvent(QKeyEvent* e) {
-  form_.fireKeyDown(virtualKey(*e), shiftState(*e));
+  form_.fireKeyDown(virtualKey(*e), modifiers(*e));
   e->accept();
 }
 

@@ -77,12 +77,4 @@ KeyCode virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   return Key::Unknown;
 }
 
-std::int16_t shiftState(Qt::KeyboardModifiers modifiers) {
-  int state = 0;
-  if (modifiers.testFlag(Qt::ShiftModifier)) state |= ShiftMaskShift;
-  if (modifiers.testFlag(Qt::ControlModifier)) state |= ShiftMaskCtrl;
-  if (modifiers.testFlag(Qt::AltModifier)) state |= ShiftMaskAlt;
-  return static_cast<std::int16_t>(state);
-}
-
 }  // namespace forms::qt

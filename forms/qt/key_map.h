@@ -1,4 +1,4 @@
-// key_map.h: Qt key events to the program's key codes and shift state.
+// key_map.h: Qt key events to the program's key codes and the modifiers held.
 #pragma once
 
 #include <QKeyEvent>
@@ -12,9 +12,10 @@ namespace forms::qt {
 // Shifted symbols map to the key that carries them on a US layout; keys with no such code give 0.
 KeyCode virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
-std::int16_t shiftState(Qt::KeyboardModifiers modifiers);
-
 inline KeyCode virtualKey(const QKeyEvent& e) { return virtualKey(e.key(), e.modifiers()); }
-inline std::int16_t shiftState(const QKeyEvent& e) { return shiftState(e.modifiers()); }
+inline Modifiers modifiers(const QKeyEvent& e) {
+  const Qt::KeyboardModifiers held = e.modifiers();
+  return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier), held.testFlag(Qt::AltModifier)};
+}
 
 }  // namespace forms::qt

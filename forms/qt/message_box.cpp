@@ -8,11 +8,13 @@ namespace forms::backend {
 
 void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
                     MessageIcon icon) {
-  static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
-                                                QMessageBox::Question, QMessageBox::Warning,
-                                                QMessageBox::Information};
+  static constexpr PerIcon<QMessageBox::Icon> icons = {.none = QMessageBox::NoIcon,
+                                                       .critical = QMessageBox::Critical,
+                                                       .question = QMessageBox::Question,
+                                                       .exclamation = QMessageBox::Warning,
+                                                       .information = QMessageBox::Information};
   QWidget* window = owner ? qt::windowOf(*owner) : nullptr;
-  QMessageBox box(icons[static_cast<int>(icon)], QString::fromStdString(title),
+  QMessageBox box(icons[icon], QString::fromStdString(title),
                   QString::fromStdString(prompt), QMessageBox::Ok, window);
   box.setEscapeButton(QMessageBox::Ok);  // Escape and the close button answer OK
   box.setWindowModality(Qt::ApplicationModal);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "forms/backend.h"
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/menu_item.h"
@@ -37,10 +38,10 @@ class FormWindow : public QWidget, public FormPeer {
   void setClientSize(int width, int height) override;
   void setBackColor(Color color) override;
   void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
-  void setTabOrder(const std::vector<ControlPeer*>& order) override;
   void show() override;
   void close() override;
   bool isVisible() const override;
+  bool isActive() const override;
 
   ClientArea* client() const { return client_; }
   QMenuBar* menuBar();  // made on first use
@@ -48,6 +49,7 @@ class FormWindow : public QWidget, public FormPeer {
 
  protected:
   bool event(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -56,7 +58,26 @@ class FormWindow : public QWidget, public FormPeer {
   QMenuBar* menuBar_ = nullptr;
 };
 
-class PictureWidget : public QWidget, public ControlPeer {
+// The widget of a control: it reports the keys, the focus leaving, and the mouse's presses and
+// releases, and leaves to the forms layer what they mean (clicks, pushing a button, taking the
+// focus), so Qt's own handling of them does not run.
+template <class Widget>
+class ControlWidget : public Widget {
+ public:
+  ControlWidget(Control& control, QWidget* parent) : Widget(parent), control_(control) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+  Control& control_;
+};
+
+class PictureWidget : public ControlWidget<QWidget>, public ControlPeer {
  public:
   explicit PictureWidget(PictureBox& box);
 
@@ -66,24 +87,19 @@ class PictureWidget : public QWidget, public ControlPeer {
   bool hasFocus() const override;
   void refresh() override;
 
-
  protected:
   void paintEvent(QPaintEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  // A picture area draws no focus mark, so a change of focus needs no repaint.
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   PictureBox& box_;
   Image shown_;        // the area as composed
   bool stale_ = true;  // the area changed since
-  bool leftPressed_ = false;
 };
 
-class ButtonWidget : public QPushButton, public ButtonPeer {
+class ButtonWidget : public ControlWidget<QPushButton>, public ButtonPeer {
  public:
   explicit ButtonWidget(CommandButton& button);
 
@@ -94,14 +110,6 @@ class ButtonWidget : public QPushButton, public ButtonPeer {
   void refresh() override;
   void setCaption(const std::string& caption) override;
   void setPushed(bool pushed) override;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void keyReleaseEvent(QKeyEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-
- private:
-  CommandButton& button_;
 };
 
 class QtTimer : public TimerPeer {
@@ -122,7 +130,7 @@ class QtMenuItem : public MenuItemPeer {
   QAction* action() const { return action_; }
 
  private:
-  QAction* action_;  // owned by the menu bar
+  QAction* action_;  // a child of the menu bar, removed with the item
 };
 
 }  // namespace forms::qt

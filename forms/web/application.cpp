@@ -4,15 +4,13 @@
 
 #include <cstdlib>
 
-#include "forms/application.h"
 #include "forms/backend.h"
-#include "forms/fonts.h"
 #include "forms/web/peers.h"
 
 // Waits (Asyncify: the C++ stack is put aside while the browser works) until the user has
 // closed the box; meanwhile the page takes no input, and timers still run.
-EM_ASYNC_JS(void, page_messageBox, (const char* prompt, const char* title, int icon), {
-  await Page.messageBox(UTF8ToString(prompt), UTF8ToString(title), icon);
+EM_ASYNC_JS(void, page_messageBox, (const char* prompt, const char* title, const char* icon), {
+  await Page.messageBox(UTF8ToString(prompt), UTF8ToString(title), UTF8ToString(icon));
 });
 
 // The browser decodes the picture (off the page's thread), or has started to already; its size
@@ -39,24 +37,22 @@ EM_JS(void, page_fatal, (const char* message), { Page.fatal(UTF8ToString(message
 
 namespace forms {
 
-struct Application::Impl {};
-
-Application::Application(int&, char**) {}
-Application::~Application() = default;
+void backend::startApplication(int&, char**) {}
+void backend::endApplication() {}
 
 // The page is the program's launcher: its desktop id means nothing here.
-void Application::SetDesktopId(const std::string&) {}
+void backend::setDesktopId(const std::string&) {}
 
 // The page goes on after the program's main function: the browser runs the event loop, and the
 // forms stay where main made them (the stack is left as it is, not unwound).
-int Application::Run() {
+int backend::run() {
   emscripten_exit_with_live_runtime();
   return 0;
 }
 
 // Added to the page's fonts, behind the system's interface font (forms.css names it).
-void AddFallbackFont(std::span<const unsigned char> openType) {
-  if (!openType.empty()) page_addFont(openType.data(), static_cast<int>(openType.size()));
+void backend::addFallbackFont(std::span<const unsigned char> openType) {
+  page_addFont(openType.data(), static_cast<int>(openType.size()));
 }
 
 Image web::resample(const Image& source, int width, int height) {
@@ -67,8 +63,14 @@ Image web::resample(const Image& source, int width, int height) {
 
 namespace backend {
 
+// The icon by the name of its style in forms.css.
 void showMessageBox(const Form*, const std::string& prompt, const std::string& title, MessageIcon icon) {
-  page_messageBox(prompt.c_str(), title.c_str(), static_cast<int>(icon));
+  static constexpr PerIcon<const char*> kinds = {.none = "none",
+                                                 .critical = "critical",
+                                                 .question = "question",
+                                                 .exclamation = "exclamation",
+                                                 .information = "information"};
+  page_messageBox(prompt.c_str(), title.c_str(), kinds[icon]);
 }
 
 bool decodeJpeg(std::span<const unsigned char> data,

@@ -2,10 +2,12 @@
 // page, and the page's events back into the forms layer.
 #include <emscripten.h>
 
-#include <cmath>
+#include <deque>
+#include <functional>
 #include <map>
 
 #include "forms/backend.h"
+#include "forms/device.h"
 #include "forms/web/peers.h"
 
 namespace forms::web {
@@ -16,8 +18,6 @@ std::map<int, Element*>& elements() {
   static std::map<int, Element*> numbered;
   return numbered;
 }
-
-int whole(double v) { return static_cast<int>(std::lround(v)); }
 
 FormPage& pageOf(const Form& form) { return static_cast<FormPage&>(form.peer()); }
 
@@ -32,10 +32,8 @@ EM_JS(void, page_setBackColor, (int id, int r, int g, int b), { Page.setBackColo
 EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size), {
   Page.setIcon(id, HEAPU8.slice(png, png + size));
 });
-EM_JS(void, page_setTabOrder, (int id, const int* ids, int count), {
-  Page.setTabOrder(id, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)));
-});
 EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
+EM_JS(int, page_isActive, (int id), { return Page.isActive(id); });
 EM_JS(void, page_createCanvas, (int id, int form), { Page.createCanvas(id, form); });
 EM_JS(void, page_placeCanvas, (int id, double left, double top, double width, double height,
                                int deviceWidth, int deviceHeight), {
@@ -102,17 +100,12 @@ void FormPage::setIcon(const std::vector<std::span<const unsigned char>>& pngs) 
   if (chosen) page_setIcon(id(), chosen->data(), static_cast<int>(chosen->size()));
 }
 
-void FormPage::setTabOrder(const std::vector<ControlPeer*>& order) {
-  std::vector<int> ids;
-  for (ControlPeer* peer : order)
-    if (auto* element = dynamic_cast<Element*>(peer)) ids.push_back(element->id());
-  page_setTabOrder(id(), ids.data(), static_cast<int>(ids.size()));
-}
-
 void FormPage::show() {
   visible_ = true;
   page_showForm(id());
 }
+
+bool FormPage::isActive() const { return visible_ && page_isActive(id()) != 0; }
 
 // A page cannot close itself; the form only leaves the screen.
 void FormPage::close() {
@@ -146,13 +139,11 @@ PictureCanvas::PictureCanvas(PictureBox& box, int form) : ControlElement(box), b
 void PictureCanvas::place(int x, int y, int width, int height) {
   x_ = x, y_ = y, width_ = width, height_ = height;
   const double s = deviceScale();
-  const int left = whole(x * s), top = whole(y * s);
-  const int right = whole((x + width) * s), bottom = whole((y + height) * s);
-  page_placeCanvas(id(), left / s, top / s, (right - left) / s, (bottom - top) / s, right - left,
-                   bottom - top);
-  if (right - left != deviceWidth_ || bottom - top != deviceHeight_) {
-    deviceWidth_ = right - left;
-    deviceHeight_ = bottom - top;
+  const DeviceRect r = toDevice(x, y, width, height, s);
+  page_placeCanvas(id(), r.left / s, r.top / s, r.width() / s, r.height() / s, r.width(), r.height());
+  if (r.width() != deviceWidth_ || r.height() != deviceHeight_) {
+    deviceWidth_ = r.width();
+    deviceHeight_ = r.height();
     refresh();
   }
 }
@@ -183,7 +174,7 @@ void PictureCanvas::draw() {
 
 // ---- push buttons
 
-ButtonElement::ButtonElement(CommandButton& button, int form) : ControlElement(button), button_(button) {
+ButtonElement::ButtonElement(CommandButton& button, int form) : ControlElement(button) {
   page_createButton(id(), form);
 }
 
@@ -218,43 +209,91 @@ std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
 
 }  // namespace forms::backend
 
+// ---- tasks posted to the page's thread (backend::post), run one at a time like the user's input
+
+namespace forms::web {
+namespace {
+std::deque<std::function<void()>>& posted() {
+  static std::deque<std::function<void()>> tasks;
+  return tasks;
+}
+}  // namespace
+}  // namespace forms::web
+
+EM_JS(void, page_post, (), { Page.post(); });
+
+void forms::backend::post(std::function<void()> task) {
+  web::posted().push_back(std::move(task));
+  page_post();
+}
+
 // ---- the page's events, each for the element of that number; page.js calls them. Those that
-// may open a message box are called so that they can wait for it (Asyncify), one at a time.
+// may run a handler of the program are called so that they can wait in a message box (Asyncify),
+// one at a time.
+using forms::web::ControlBase;
 using forms::web::Element;
+
+namespace {
+ControlBase* controlOf(int id) { return dynamic_cast<ControlBase*>(Element::byId(id)); }
+forms::Form* formOf(int id) {
+  auto* page = dynamic_cast<forms::web::FormPage*>(Element::byId(id));
+  return page ? &page->form() : nullptr;
+}
+forms::MouseButton buttonOf(int button) {
+  return button == 0 ? forms::MouseButton::Main : forms::MouseButton::Other;
+}
+}  // namespace
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE void web_press(int id, int button) {
+  if (auto* c = controlOf(id)) c->control().firePress(buttonOf(button));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_release(int id, int button, int over) {
+  if (auto* c = controlOf(id)) c->control().fireRelease(buttonOf(button), over != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void web_click(int id) {
-  if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(Element::byId(id))) canvas->control().fireClick();
-  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id))) button->control().fireClick();
+  if (auto* c = controlOf(id)) c->control().fireClick();
   if (auto* entry = dynamic_cast<forms::web::MenuEntry*>(Element::byId(id))) entry->item().fireClick();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_keyDown(int id, int code, int shift, int repeat) {
+EMSCRIPTEN_KEEPALIVE void web_keyDown(int id, int code, int shift, int ctrl, int alt, int repeat) {
   const auto key = static_cast<forms::KeyCode>(code);
-  const auto state = static_cast<std::int16_t>(shift);
-  Element* element = Element::byId(id);
-  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(element))
-    button->button().fireButtonKeyDown(key, state, repeat != 0);
-  else if (auto* canvas = dynamic_cast<forms::web::PictureCanvas*>(element))
-    canvas->control().fireKeyDown(key, state);
-  else if (auto* page = dynamic_cast<forms::web::FormPage*>(element))
-    page->form().fireKeyDown(key, state);
+  const forms::Modifiers held = {shift != 0, ctrl != 0, alt != 0};
+  if (auto* c = controlOf(id)) c->control().fireKeyDown(key, held, repeat != 0);
+  if (forms::Form* form = formOf(id)) form->fireKeyDown(key, held);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_keyUp(int id, int code) {
-  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id)))
-    button->button().fireKeyUp(static_cast<forms::KeyCode>(code));
+  if (auto* c = controlOf(id)) c->control().fireKeyUp(static_cast<forms::KeyCode>(code));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_activated(int id) {
-  if (auto* page = dynamic_cast<forms::web::FormPage*>(Element::byId(id))) page->form().fireActivated();
+EMSCRIPTEN_KEEPALIVE void web_tab(int id, int backwards) {
+  if (forms::Form* form = formOf(id)) form->fireTab(backwards != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_runPosted() {
+  auto& tasks = forms::web::posted();
+  if (tasks.empty()) return;
+  auto task = std::move(tasks.front());
+  tasks.pop_front();
+  task();
 }
 
 // These never wait: the page calls them also while a handler runs or waits for a message box, as
 // timers keep running and a button that loses the focus to a box lets go at once.
+EMSCRIPTEN_KEEPALIVE void web_pressLost(int id) {
+  if (auto* c = controlOf(id)) c->control().firePressLost();
+}
+
 EMSCRIPTEN_KEEPALIVE void web_focusLost(int id) {
-  if (auto* button = dynamic_cast<forms::web::ButtonElement*>(Element::byId(id))) button->button().fireFocusLost();
+  if (auto* c = controlOf(id)) c->control().fireFocusLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_activated(int id) {
+  if (forms::Form* form = formOf(id)) form->fireActivated();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tick(int id) {

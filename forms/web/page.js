@@ -6,27 +6,32 @@
 var Page = {
   FontFamily: 'Puzzle Gothic',  // forms.css names it behind the system's interface font
   elements: new Map(),          // element number -> DOM element
-  forms: new Map(),             // form number -> {root, client, menu, title, icon, order}
+  forms: new Map(),             // form number -> {root, client, menu, title, icon}
   timers: new Map(),
   pendingDraws: new Set(),      // picture areas to draw before the next paint
   unseenDraws: new Set(),       // and those waiting to come into sight
   busy: false,                  // a call into the program is under way (a box may be up)
+  posted: 0,                    // tasks the program posted and has not run yet
   boxOpen: false,
   whenBoxClosed: null,          // goes on with the program once the box on screen is closed
   decodings: new Map(),         // pictures being decoded ahead
   decoded: null,                // the picture decoded last, until the program takes it
   drawnScale: 0,                // the device scale the picture areas are drawn at
   shownDrawn: false,            // the form on screen has been drawn (marked for the benchmark)
-  boxShown: false,              // a message box has been shown (marked likewise)
+  boxesShown: 0,                // message boxes shown so far: each is told apart by its number
 
   deviceScale: function() { return window.devicePixelRatio || 1; },
 
   // ---- the user's input, to the program, one call at a time. A call that opens a message box
   // waits in it (Asyncify); until it returns, the page takes no more input.
+  // Whether the call was made.
   call: function(name, args) {
-    if (Page.busy || Page.boxOpen) return;
+    if (Page.busy || Page.boxOpen) return false;
     Page.busy = true;
-    var done = function() { Page.busy = false; };
+    var done = function() {
+      Page.busy = false;
+      if (Page.posted) setTimeout(Page.runPosted, 0);
+    };
     try {
       Promise.resolve(Module.ccall(name, null, args.map(function() { return 'number'; }), args,
                                    {async: true})).then(done, function(e) { done(); throw e; });
@@ -34,9 +39,19 @@ var Page = {
       done();
       throw e;
     }
+    return true;
   },
 
-  shiftState: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); },
+  // A task the program posted runs once the call in hand, if any, is over.
+  post: function() {
+    Page.posted++;
+    setTimeout(Page.runPosted, 0);
+  },
+  runPosted: function() {
+    if (!Page.posted || Page.busy || Page.boxOpen) return;
+    Page.posted--;
+    Page.call('web_runPosted', []);
+  },
 
   // Keys whose default would scroll the page or press the focused button natively: the program
   // has them instead.
@@ -50,7 +65,25 @@ var Page = {
   // focus). keyCode is the virtual-key numbering the program's key codes follow.
   keyDown: function(id, e) {
     if (Page.ownsDefault(e)) e.preventDefault();
-    Page.call('web_keyDown', [id, e.keyCode, Page.shiftState(e), e.repeat ? 1 : 0]);
+    Page.call('web_keyDown', [id, e.keyCode, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0,
+                              e.repeat ? 1 : 0]);
+  },
+
+  // The pointer's presses and releases on a control, the release wherever it happens: the
+  // control keeps the pointer from the press on. A touch is a press of the main button.
+  pointerInput: function(id, el) {
+    el.addEventListener('pointerdown', function(e) {
+      if (e.button === 0) el.setPointerCapture(e.pointerId);
+      Page.call('web_press', [id, e.button === 0 ? 0 : 1]);
+    });
+    el.addEventListener('pointerup', function(e) {
+      var r = el.getBoundingClientRect();
+      var over = e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+      if (!Page.call('web_release', [id, e.button === 0 ? 0 : 1, over ? 1 : 0])) Module._web_pressLost(id);
+    });
+    el.addEventListener('pointercancel', function() { Module._web_pressLost(id); });
+    // The forms layer gives the focus on a press; the browser's own would scroll to the control.
+    el.addEventListener('mousedown', function(e) { e.preventDefault(); });
   },
 
   // ---- forms
@@ -75,7 +108,7 @@ var Page = {
     root.append(caption, menu, client);
     document.body.append(root);
     Page.elements.set(id, root);
-    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon, order: []});
+    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon});
   },
 
   setTitle: function(id, text) {
@@ -105,8 +138,6 @@ var Page = {
     if (link) link.href = url;
   },
 
-  setTabOrder: function(id, ids) { Page.forms.get(id).order = ids; },
-
   showForm: function(id) {
     Page.forms.get(id).root.hidden = false;
     Page.drawUnseen();
@@ -114,22 +145,6 @@ var Page = {
     // Once the program's start is over and the form is on screen, drawn: it becomes active when
     // the page is.
     requestAnimationFrame(function() { setTimeout(Page.watchActivation, 0, id); });
-  },
-
-  // Tab and Shift+Tab walk the form's tab order, passing hidden controls, wrapping around.
-  tab: function(backwards) {
-    var form = Page.shownForm();
-    if (!form) return;
-    var shown = form.order.filter(function(n) {
-      var el = Page.elements.get(n);
-      return el && !el.hidden;
-    });
-    if (!shown.length) return;
-    var active = document.activeElement;
-    var at = shown.findIndex(function(n) { return Page.elements.get(n) === active; });
-    var next = at < 0 ? (backwards ? shown.length - 1 : 0)
-                      : (at + (backwards ? shown.length - 1 : 1)) % shown.length;
-    Page.focus(shown[next]);
   },
 
   // The form on screen, and its number.
@@ -146,11 +161,16 @@ var Page = {
   // program's active form, which in a page is once.
   watchActivation: function(id) {
     var check = function() {
-      if (document.visibilityState === 'visible' && document.hasFocus()) Page.call('web_activated', [id]);
+      if (Page.isActive(id)) Module._web_activated(id);
     };
     window.addEventListener('focus', check);
     document.addEventListener('visibilitychange', check);
     check();
+  },
+
+  isActive: function(id) {
+    var form = Page.forms.get(id);
+    return form && !form.root.hidden && document.visibilityState === 'visible' && document.hasFocus() ? 1 : 0;
   },
 
   // A new scale (the page zoomed, which also resizes it, or moved to a screen of another
@@ -188,14 +208,7 @@ var Page = {
     canvas.tabIndex = 0;
     canvas.width = canvas.height = 0;
     Page.adopt(id, form, canvas);
-    // A click is the main button pressed and released on the area; each of a double click's
-    // counts.
-    canvas.addEventListener('mousedown', function(e) {
-      if (e.button === 0) canvas.focus({preventScroll: true});
-    });
-    canvas.addEventListener('click', function(e) {
-      if (e.button === 0) Page.call('web_click', [id]);
-    });
+    Page.pointerInput(id, canvas);
     Page.forms.get(form).client.append(canvas);
   },
 
@@ -260,9 +273,11 @@ var Page = {
     });
     // Also while the program runs, as when it opens a message box: the button lets go at once.
     button.addEventListener('focusout', function() { Module._web_focusLost(id); });
-    // The mouse's clicks; the keyboard's are the program's own (keyup above).
+    Page.pointerInput(id, button);
+    // The pointer's clicks and the keyboard's are the forms layer's; a click the browser makes
+    // itself (an accessibility tool's, which has no pointer behind it) is passed on.
     button.addEventListener('click', function(e) {
-      if (e.detail > 0) Page.call('web_click', [id]);
+      if (e.detail === 0) Page.call('web_click', [id]);
     });
     Page.forms.get(form).client.append(button);
   },
@@ -359,21 +374,18 @@ var Page = {
     closed();
   },
 
-  messageBox: function(text, title, icon) {
+  messageBox: function(text, title, kind) {
     var dialog = Page.dialog || (Page.dialog = Page.makeDialog());
     dialog.querySelector('.box-title').textContent = title;
     dialog.querySelector('.box-text').textContent = text;
-    var kind = ['none', 'critical', 'question', 'exclamation', 'information'][icon] || 'none';
     dialog.querySelector('.box-icon').className = 'box-icon ' + kind;
     dialog.dataset.icon = kind;
     var before = document.activeElement;
     Page.boxOpen = true;
     dialog.showModal();
     dialog.querySelector('.box-ok').focus();
-    if (!Page.boxShown) {
-      Page.boxShown = true;
-      performance.mark('puzzle-first-box');
-    }
+    dialog.dataset.shown = ++Page.boxesShown;
+    if (Page.boxesShown === 1) performance.mark('puzzle-first-box');
     return new Promise(function(resolve) {
       Page.whenBoxClosed = function() {
         if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
@@ -504,7 +516,8 @@ document.addEventListener('keydown', function(e) {
   if (tab) {
     e.preventDefault();
     e.stopPropagation();
-    if (!Page.busy) Page.tab(e.shiftKey);
+    var form = Page.shownForm();
+    if (form) Page.call('web_tab', [form.id, e.shiftKey ? 1 : 0]);
   }
 }, true);
 document.addEventListener('keydown', function(e) {

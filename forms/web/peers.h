@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/backend.h"
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/menu_item.h"
@@ -44,10 +45,10 @@ class FormPage : public FormPeer, public Element {
   void setClientSize(int width, int height) override;
   void setBackColor(Color color) override;
   void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
-  void setTabOrder(const std::vector<ControlPeer*>& order) override;
   void show() override;
   void close() override;
   bool isVisible() const override { return visible_; }
+  bool isActive() const override;
 
   Form& form() { return form_; }
 
@@ -56,19 +57,26 @@ class FormPage : public FormPeer, public Element {
   bool visible_ = false;
 };
 
+// The element of a control, whatever its kind: the page reports its input by it.
+class ControlBase : public Element {
+ public:
+  Control& control() { return control_; }
+
+ protected:
+  explicit ControlBase(Control& control) : control_(control) {}
+  Control& control_;
+};
+
 // What every control's element shares.
 template <class Peer>
-class ControlElement : public Peer, public Element {
+class ControlElement : public Peer, public ControlBase {
  public:
   void setVisible(bool visible) override;
   void setFocus() override;
   bool hasFocus() const override;
 
-  Control& control() { return control_; }
-
  protected:
-  explicit ControlElement(Control& control) : control_(control) {}
-  Control& control_;
+  explicit ControlElement(Control& control) : ControlBase(control) {}
 };
 
 // A canvas, drawn at the screen's own scale: its edges on whole device pixels, its pixels
@@ -102,11 +110,6 @@ class ButtonElement : public ControlElement<ButtonPeer> {
   void refresh() override {}
   void setCaption(const std::string& caption) override;
   void setPushed(bool pushed) override;
-
-  CommandButton& button() { return button_; }
-
- private:
-  CommandButton& button_;
 };
 
 class WebTimer : public TimerPeer, public Element {

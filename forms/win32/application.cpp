@@ -7,46 +7,80 @@
 #include <wincodec.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 
-#include "forms/application.h"
 #include "forms/backend.h"
-#include "forms/fonts.h"
 
 namespace forms {
 
-struct Application::Impl {
-  HRESULT com;  // the user-interface thread's COM apartment, for resampling pictures
-};
+namespace {
 
-Application::Application(int&, char**)
-    : impl_(std::make_unique<Impl>(Impl{CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)})) {
+HRESULT com = E_FAIL;  // the user-interface thread's COM apartment, for resampling pictures
+
+// Tasks posted to the user-interface thread, run one a message of a window that only takes
+// messages: message boxes' loops pass those on too.
+constexpr wchar_t PostedClass[] = L"PuzzlePosted";
+constexpr UINT WM_RUN_POSTED = WM_APP + 1;
+std::deque<std::function<void()>> posted;
+
+LRESULT CALLBACK runPosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_RUN_POSTED || posted.empty()) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto task = std::move(posted.front());
+  posted.pop_front();
+  task();
+  return 0;
+}
+
+HWND postWindow() {
+  static const HWND window = [] {
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = runPosted;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = PostedClass;
+    RegisterClassExW(&windowClass);
+    return CreateWindowExW(0, PostedClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  }();
+  return window;
+}
+
+}  // namespace
+
+void backend::startApplication(int&, char**) {
+  com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 }
 
-Application::~Application() {
-  if (SUCCEEDED(impl_->com)) CoUninitialize();
+void backend::endApplication() {
+  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 // Windows draws the program's texts itself, in its controls, menus and message boxes, with the
 // system's fonts and the Japanese fonts it links them to: nothing to add.
-void AddFallbackFont(std::span<const unsigned char>) {}
+void backend::addFallbackFont(std::span<const unsigned char>) {}
 
 // Windows finds the program's name and icon in its .exe. An id of its own (an AppUserModelID)
 // would part its task bar button from the shortcuts made to it.
-void Application::SetDesktopId(const std::string&) {}
+void backend::setDesktopId(const std::string&) {}
 
-int Application::Run() {
+int backend::run() {
   MSG msg;
   BOOL got;
   while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) win32::dispatch(msg);
   return got < 0 ? 1 : static_cast<int>(msg.wParam);
 }
 
+void backend::post(std::function<void()> task) {
+  posted.push_back(std::move(task));
+  PostMessageW(postWindow(), WM_RUN_POSTED, 0, 0);
+}
+
 void win32::dispatch(const MSG& msg) {
-  // Tab and Shift+Tab move the focus through the form's controls in tab order; the controls
-  // never see them.
+  // Tab and Shift+Tab are the form's focus keys, whichever control has the focus: the forms
+  // layer walks the tab order, and the controls never see them.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
       GetKeyState(VK_MENU) >= 0) {
     if (auto* form = FormWindow::from(GetAncestor(msg.hwnd, GA_ROOT))) {

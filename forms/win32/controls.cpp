@@ -59,11 +59,51 @@ void ChildBase::focusWindow() { SetFocus(hwnd_); }
 
 bool ChildBase::windowHasFocus() const { return GetFocus() == hwnd_; }
 
-void ChildBase::keyDown(WPARAM virtualKey) {
-  control_.fireKeyDown(static_cast<KeyCode>(virtualKey), shiftState());
+LRESULT ChildBase::report(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  constexpr LPARAM WasDown = 1 << 30;  // the key was down already: auto-repeat
+  handled = true;
+  switch (message) {
+    case WM_SETFOCUS:
+      form_.rememberFocus(hwnd_);
+      handled = false;
+      return 0;
+    case WM_KILLFOCUS:
+      control_.fireFocusLost();
+      handled = false;
+      return 0;
+    case WM_KEYDOWN:
+      control_.fireKeyDown(static_cast<KeyCode>(wParam), modifiers(), (lParam & WasDown) != 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      control_.fireKeyDown(static_cast<KeyCode>(wParam), modifiers(), (lParam & WasDown) != 0);
+      handled = false;  // Alt+F4 and the menu keys keep working
+      return 0;
+    case WM_KEYUP:
+      control_.fireKeyUp(static_cast<KeyCode>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second press of a double click is a press like the first
+      SetCapture(hwnd_);  // the release comes here, wherever it happens
+      control_.firePress(MouseButton::Main);
+      return 0;
+    case WM_LBUTTONUP: {
+      RECT client;
+      GetClientRect(hwnd_, &client);
+      const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      lettingGo_ = true;
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      lettingGo_ = false;
+      control_.fireRelease(MouseButton::Main, PtInRect(&client, at) != FALSE);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (!lettingGo_) control_.firePressLost();
+      return 0;
+    default:
+      handled = false;
+      return 0;
+  }
 }
-
-void ChildBase::gotFocus() { form_.rememberFocus(hwnd_); }
 
 // ---- picture areas
 
@@ -121,6 +161,9 @@ LRESULT CALLBACK PictureWindow::windowProc(HWND hwnd, UINT message, WPARAM wPara
 }
 
 LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  bool handled = false;
+  const LRESULT result = report(message, wParam, lParam, handled);
+  if (handled) return result;
   switch (message) {
     case WM_PAINT:
       paint();
@@ -132,36 +175,8 @@ LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // to move the focus.
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-      gotFocus();
-      return 0;  // no focus mark, so nothing to draw
     case WM_KILLFOCUS:
-      return 0;
-    case WM_KEYDOWN:
-      keyDown(wParam);
-      return 0;
-    case WM_SYSKEYDOWN:
-      keyDown(wParam);
-      break;  // Alt+F4 and the menu keys keep working
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd_);
-      SetCapture(hwnd_);
-      leftPressed_ = true;
-      return 0;
-    case WM_LBUTTONUP: {
-      // A click: pressed and released on the control. Each press of a double click counts (the
-      // class asks for no double-click messages).
-      RECT client;
-      GetClientRect(hwnd_, &client);
-      const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      const bool click = leftPressed_ && PtInRect(&client, at);
-      leftPressed_ = false;
-      if (GetCapture() == hwnd_) ReleaseCapture();
-      if (click) box_.fireClick();
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-      leftPressed_ = false;
-      return 0;
+      return 0;  // no focus mark, so nothing to draw
     default:
       break;
   }
@@ -170,8 +185,7 @@ LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- push buttons
 
-ButtonWindow::ButtonWindow(FormWindow& form, CommandButton& button)
-    : ChildWindow(form, button), button_(button) {
+ButtonWindow::ButtonWindow(FormWindow& form, CommandButton& button) : ChildWindow(form, button) {
   HWND hwnd = CreateWindowExW(0, WC_BUTTONW, L"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                               form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   adopt(hwnd);
@@ -193,38 +207,18 @@ void ButtonWindow::setCaption(const std::string& caption) {
 
 void ButtonWindow::setPushed(bool pushed) { SendMessageW(hwnd_, BM_SETSTATE, pushed, 0); }
 
-// Every key is a key-down event of the button, and the forms layer decides which keys press it:
-// the dialog manager would move the focus on arrow keys, and the button press itself on Space
-// alone. Its keys reach it no further.
+// Every key is a key-down event of the button, and the forms layer decides which keys press it,
+// and what the pointer's presses do: the dialog manager would move the focus on arrow keys, and
+// the button press itself on Space alone and on the pointer's release. Its keys and presses reach
+// it no further; it draws itself pushed as the forms layer says.
 LRESULT CALLBACK ButtonWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<ButtonWindow*>(data);
-  constexpr LPARAM WasDown = 1 << 30;  // the key was down already: auto-repeat
-  switch (message) {
-    case WM_GETDLGCODE:
-      return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-      self->gotFocus();
-      break;
-    case WM_KILLFOCUS:
-      self->button_.fireFocusLost();
-      break;
-    case WM_KEYDOWN:
-      self->button_.fireButtonKeyDown(static_cast<KeyCode>(wParam), shiftState(), (lParam & WasDown) != 0);
-      return 0;
-    case WM_KEYUP:
-      self->button_.fireKeyUp(static_cast<KeyCode>(wParam));
-      return 0;
-    case WM_SYSKEYDOWN:
-      self->keyDown(wParam);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, subclassProc, 1);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, subclassProc, 1);
+  bool handled = false;
+  const LRESULT result = self->report(message, wParam, lParam, handled);
+  return handled ? result : DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 // ---- timers

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/backend.h"
+#include "forms/device.h"
 #include "forms/win32/peers.h"
 
 namespace forms::win32 {
@@ -35,17 +36,13 @@ std::wstring widen(const std::string& utf8) {
   return wide;
 }
 
-std::int16_t shiftState() {
-  std::int16_t state = 0;
-  if (GetKeyState(VK_SHIFT) < 0) state |= ShiftMaskShift;
-  if (GetKeyState(VK_CONTROL) < 0) state |= ShiftMaskCtrl;
-  if (GetKeyState(VK_MENU) < 0) state |= ShiftMaskAlt;
-  return state;
+Modifiers modifiers() {
+  return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
 }
 
 FormWindow::FormWindow(Form& form) : form_(form) {
   registerWindowClasses();
-  background_ = CreateSolidBrush(toColorRef(form.BackColor()));
+  background_ = CreateSolidBrush(toColorRef(SystemFaceColor));  // until the form sets its own
   hwnd_ = CreateWindowExW(FormExStyle, FormClass, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
                           this);
@@ -81,9 +78,9 @@ void FormWindow::setClientSize(int width, int height) {
 }
 
 RECT FormWindow::toScreen(const RECT& design) const {
-  const double k = scale();
-  auto map = [k](LONG v) { return static_cast<LONG>(std::lround(v * k)); };
-  return {map(design.left), map(design.top), map(design.right), map(design.bottom)};
+  const DeviceRect r = toDevice(design.left, design.top, design.right - design.left,
+                                design.bottom - design.top, scale());
+  return {r.left, r.top, r.right, r.bottom};
 }
 
 void FormWindow::removeChild(ChildBase& child) {
@@ -157,32 +154,6 @@ void FormWindow::scaleTo(UINT dpi) {
   chooseIcons();
 }
 
-void FormWindow::setTabOrder(const std::vector<ControlPeer*>& order) {
-  tabOrder_.clear();
-  HWND previous = HWND_TOP;
-  for (ControlPeer* peer : order) {
-    auto* child = dynamic_cast<ChildBase*>(peer);
-    if (!child) continue;
-    tabOrder_.push_back(child->hwnd());
-    // Z-order follows tab order, as the dialog manager expects of a window's children.
-    SetWindowPos(child->hwnd(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    previous = child->hwnd();
-  }
-}
-
-void FormWindow::tab(bool backwards) {
-  std::vector<HWND> candidates;
-  for (HWND hwnd : tabOrder_)
-    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) candidates.push_back(hwnd);
-  if (candidates.empty()) return;
-  const auto n = static_cast<std::ptrdiff_t>(candidates.size());
-  const auto at = std::find(candidates.begin(), candidates.end(), GetFocus()) - candidates.begin();
-  std::ptrdiff_t next;
-  if (at == n) next = backwards ? n - 1 : 0;
-  else next = (at + (backwards ? n - 1 : 1)) % n;
-  SetFocus(candidates[static_cast<std::size_t>(next)]);
-}
-
 void FormWindow::show() {
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
@@ -192,6 +163,8 @@ void FormWindow::show() {
 void FormWindow::close() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 bool FormWindow::isVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+bool FormWindow::isActive() const { return GetActiveWindow() == hwnd_; }
 
 UINT_PTR FormWindow::addTimer(Timer& timer) {
   const UINT_PTR id = nextTimerId_++;
@@ -236,7 +209,7 @@ void FormWindow::activated(bool minimized) {
     if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) SetFocus(lastFocus_);
     else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus)) SetFocus(hwnd_);
   }
-  PostMessageW(hwnd_, WM_FORM_ACTIVATED, 0, 0);
+  form_.fireActivated();
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -261,14 +234,10 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) activated(HIWORD(wParam) != 0);
       return 0;
-    case WM_FORM_ACTIVATED:
-      // Only if the activation stuck: a window hidden or deactivated meanwhile is not active.
-      if (GetActiveWindow() == hwnd_) form_.fireActivated();
-      return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       // Reaches the window only while none of its controls has the focus.
-      form_.fireKeyDown(static_cast<KeyCode>(wParam), shiftState());
+      form_.fireKeyDown(static_cast<KeyCode>(wParam), modifiers());
       if (message == WM_SYSKEYDOWN) break;  // Alt+F4, F10 and the menu keys keep working
       return 0;
     case WM_COMMAND:

@@ -7,13 +7,16 @@ namespace forms::backend {
 
 void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
                     MessageIcon icon) {
-  static constexpr UINT icons[] = {0, MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION,
-                                   MB_ICONASTERISK};
+  static constexpr PerIcon<UINT> icons = {.none = 0,
+                                          .critical = MB_ICONHAND,
+                                          .question = MB_ICONQUESTION,
+                                          .exclamation = MB_ICONEXCLAMATION,
+                                          .information = MB_ICONASTERISK};
   // Owned by the form: the box disables it until it closes, so no key, click or menu choice
   // reaches it meanwhile, while its timers keep running. With no form on screen, the box blocks
   // the whole thread instead.
   HWND window = owner ? static_cast<const win32::FormWindow&>(owner->peer()).hwnd() : nullptr;
-  UINT flags = icons[static_cast<int>(icon)] | MB_OK;
+  UINT flags = icons[icon] | MB_OK;
   if (!window) flags |= MB_TASKMODAL;
   MessageBoxW(window, win32::widen(prompt).c_str(), win32::widen(title).c_str(), flags);
 }

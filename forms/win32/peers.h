@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/backend.h"
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/menu_item.h"
@@ -24,8 +25,8 @@ namespace forms::win32 {
 // UTF-8, as the program writes its texts, to the UTF-16 the Win32 API takes.
 std::wstring widen(const std::string& utf8);
 
-// The shift state (1 Shift, 2 Ctrl, 4 Alt) while the current key message was made.
-std::int16_t shiftState();
+// The modifier keys held while the current key message was made.
+Modifiers modifiers();
 
 // Handles one message as the application's loop does.
 void dispatch(const MSG& msg);
@@ -36,10 +37,6 @@ bool processPendingMessages();
 inline constexpr wchar_t FormClass[] = L"PuzzleForm";
 inline constexpr wchar_t PictureClass[] = L"PuzzlePicture";
 void registerWindowClasses();
-
-// Posted to a form window after it became active: the form's Activate runs once the activation
-// itself is over, since it may open message boxes.
-inline constexpr UINT WM_FORM_ACTIVATED = WM_APP + 1;
 
 // The screen scale (dpi.cpp). The program is laid out for 96 dots per inch; a window shown at
 // another scale maps every position and size by dpi / 96.
@@ -77,14 +74,15 @@ class ChildBase {
   void showWindow(bool visible);
   void focusWindow();
   bool windowHasFocus() const;
-  // Key-down messages (WM_KEYDOWN, WM_SYSKEYDOWN) as the control's key-down event.
-  void keyDown(WPARAM virtualKey);
-  void gotFocus();
+  // The messages every control's window reports alike: keys, the focus, the main button. Sets
+  // `handled` when the window must not see the message itself.
+  LRESULT report(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
   FormWindow& form_;
   Control& control_;
   HWND hwnd_ = nullptr;
   RECT place_ = {0, 0, 0, 0};  // where the control stands, in the program's pixels
+  bool lettingGo_ = false;     // the control itself gives up the mouse it held
 };
 
 // A control peer of kind Peer on a child window.
@@ -109,10 +107,10 @@ class FormWindow : public FormPeer {
   void setClientSize(int width, int height) override;
   void setBackColor(Color color) override;
   void setIcon(const std::vector<std::span<const unsigned char>>& pngs) override;
-  void setTabOrder(const std::vector<ControlPeer*>& order) override;
   void show() override;
   void close() override;
   bool isVisible() const override;
+  bool isActive() const override;
 
   HWND hwnd() const { return hwnd_; }
   static FormWindow* from(HWND hwnd);
@@ -120,8 +118,7 @@ class FormWindow : public FormPeer {
   // The scale the window is shown at: device pixels to the program's pixel.
   UINT dpi() const { return dpi_; }
   double scale() const { return static_cast<double>(dpi_) / DesignDpi; }
-  // A rectangle of the client area in the program's pixels, on screen: each edge is mapped and
-  // rounded on its own, so that rectangles that meet in the design meet on screen.
+  // A rectangle of the client area in the program's pixels, on screen (forms::toDevice).
   RECT toScreen(const RECT& design) const;
   // The font of the push buttons' captions at the window's scale.
   HFONT buttonFont() const { return buttonFont_; }
@@ -129,8 +126,8 @@ class FormWindow : public FormPeer {
   void addChild(ChildBase& child) { children_.push_back(&child); }
   void removeChild(ChildBase& child);
 
-  // Moves the focus to the next (or previous) visible control in tab order, wrapping around.
-  void tab(bool backwards);
+  // The platform's focus key pressed in the window.
+  void tab(bool backwards) { form_.fireTab(backwards); }
   // The control that had the focus last; it gets it back when the window is activated again.
   void rememberFocus(HWND child) { lastFocus_ = child; }
   void forgetFocus(HWND child) {
@@ -165,7 +162,6 @@ class FormWindow : public FormPeer {
   HICON icons_[2] = {nullptr, nullptr};
   std::vector<ChildBase*> children_;
   int clientWidth_ = 0, clientHeight_ = 0;
-  std::vector<HWND> tabOrder_;
   HWND lastFocus_ = nullptr;
   std::map<UINT_PTR, Timer*> timers_;
   UINT_PTR nextTimerId_ = 1;
@@ -190,7 +186,6 @@ class PictureWindow : public ChildWindow<ControlPeer> {
   PictureBox& box_;
   Image shown_;        // the area as composed
   bool stale_ = true;  // the area changed since
-  bool leftPressed_ = false;
 };
 
 class ButtonWindow : public ChildWindow<ButtonPeer> {
@@ -201,12 +196,13 @@ class ButtonWindow : public ChildWindow<ButtonPeer> {
   void setCaption(const std::string& caption) override;
   void setPushed(bool pushed) override;
   void scaleChanged() override;
-  void clicked() { button_.fireClick(); }
+  // BN_CLICKED: a click by other means than the pointer and keys (which the forms layer has):
+  // an accessibility tool's, say.
+  void clicked() { control_.fireClick(); }
 
  private:
   static LRESULT CALLBACK subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR self);
-  CommandButton& button_;
 };
 
 class Win32Timer : public TimerPeer {

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """make_subset.py: makes PuzzleGothic-Regular.otf, the program's own Japanese font.
 
-It holds exactly the glyphs of the texts the program shows (every string literal with a
-non-ASCII character in window/ and board/) and of printable ASCII, cut from Noto Sans CJK JP
+It holds exactly the glyphs of the texts the program shows (the strings of window/texts.h) and
+of printable ASCII, cut from Noto Sans CJK JP
 Regular as Debian's fonts-noto-cjk ships it, and renamed so that it is not taken for the full
 font. The program compiles it in and draws its texts with it wherever the desktop's own font
 lacks a character, so a machine with no Japanese font shows the texts all the same.
@@ -21,6 +21,7 @@ from fontTools.ttLib import TTCollection
 
 HERE = pathlib.Path(__file__).resolve().parent
 TOP = HERE.parent.parent
+TEXTS = TOP / "window" / "texts.h"
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 SOURCE_FACE = "Noto Sans CJK JP"
 OUTPUT = HERE / "PuzzleGothic-Regular.otf"
@@ -29,13 +30,10 @@ POSTSCRIPT_NAME = "PuzzleGothic-Regular"
 
 
 def program_texts():
-    """Every character of the string literals the program shows, in code point order."""
+    """Every character of the program's texts, and printable ASCII, in code point order."""
     chars = set()
-    for folder in ("window", "board"):
-        for path in sorted((TOP / folder).glob("*.cpp")):
-            for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', path.read_text(encoding="utf-8")):
-                if any(ord(c) > 0x7F for c in literal):
-                    chars.update(literal)
+    for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', TEXTS.read_text(encoding="utf-8")):
+        chars.update(literal)
     chars.update(chr(c) for c in range(0x20, 0x7F))
     return "".join(sorted(chars))
 

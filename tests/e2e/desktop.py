@@ -485,3 +485,43 @@ def solve(board):
                 came[nxt] = (state, key)
                 heapq.heappush(frontier, (cost + 1 + 2 * h(nxt), cost + 1, nxt))
     raise AssertionError("no solution: the board is not an arrangement the moves can reach")
+
+
+class X11Driver:
+    """The game's window on a Desktop, for the shared scenario (scenario.py): keys and clicks with
+    xdotool, the board read from screenshots, message boxes found by their title. A box's text is
+    the toolkit's to draw and no X tool reads it, so boxes are told apart by their windows."""
+
+    def __init__(self, desktop, window, photo_image, scale=1):
+        self.desktop = desktop
+        self.window = window
+        self.screen = Screen(desktop, window, photo_image, scale=scale)
+
+    def boxes(self):
+        return self.desktop.windows(BOX_TITLE)
+
+    def wait_box(self, text, previous=None):
+        return wait_for(lambda: next((b for b in self.boxes() if b != previous), None), 10,
+                        what=f"the box \u201c{text}\u201d")
+
+    def close_box(self, box, key="Return"):
+        self.desktop.close_box(box, self.boxes, key=key)
+
+    def key(self, *names):
+        """To the box in front, if one is up, else to the game. Windows that no window manager
+        looks after (Wine's) get the X focus first."""
+        up = self.boxes()
+        self.desktop.key(*names, focus=up[0] if up else self.window)
+
+    def key_behind_box(self, *names):
+        self.desktop.give_focus(self.window)
+        self.desktop.key(*names)
+
+    def click(self, x, y):
+        self.desktop.click(x, y)
+
+    def handled(self):
+        self.screen.repainted()
+
+    def check_in_place(self, what):
+        pass

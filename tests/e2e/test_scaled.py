@@ -10,7 +10,6 @@ the resized photograph, keys and clicks moving the right tiles.
 import argparse
 import contextlib
 import random
-import time
 
 import desktop as d
 from wine import Wine
@@ -43,11 +42,11 @@ def main():
             return desk.windows(d.BOX_TITLE)
 
         window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 20, what="the game window")
+        previous = None
         for _ in range(2):  # the greetings
-            box = d.wait_for(lambda: (boxes() or [None])[0], 10, what="a greeting")
+            box = d.wait_for(lambda: next((b for b in boxes() if b != previous), None), 10, what="a greeting")
             desk.close_box(box, boxes)
-        time.sleep(0.3)
-        assert not boxes(), "a box after the greetings"
+            previous = box
 
         screen = d.Screen(desk, window, photo, scale=scale)
         size = (screen.dev(1135), screen.dev(512))
@@ -59,6 +58,8 @@ def main():
         print(f"scale {scale}: client area {size[0]} x {size[1]}: ok", flush=True)
 
         board = screen.board_when(d.is_arrangement, 3, what="every tile, read at the scale")
+        screen.repainted()
+        assert not boxes(), "a box after the greetings"
         assert screen.reference_is_photo(), "the reference picture is not the photograph resized"
         print(f"every tile and the reference picture show the photograph resized: ok ({board})",
               flush=True)

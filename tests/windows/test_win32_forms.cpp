@@ -15,7 +15,7 @@
 #include "board/geometry.h"
 #include "forms/application.h"
 #include "forms/message_box.h"
-#include "board/form1.h"
+#include "window/form1.h"
 
 namespace {
 
@@ -191,11 +191,7 @@ void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
 
 // ---- the board, as the controls say it stands
 
-int cellOf(const forms::PictureBox& tile) {
-  const int c = static_cast<int>((tile.Left() - board::BoardLeft) / board::TileWidth);
-  const int r = static_cast<int>((tile.Top() - board::BoardTop) / board::TileHeight);
-  return board::Columns * r + c;
-}
+int cellOf(const forms::PictureBox& tile) { return board::CellAtPosition(tile.Left(), tile.Top()); }
 
 int gapCell(const Form1& form) { return cellOf(form.Picture2[board::GapTile]); }
 
@@ -398,10 +394,7 @@ void returnOnButton(Form1& form) {
   CHECK(cells(form) != before);
   CHECK(GetFocus() == hwndOf(form.Command1));
 
-  for (int k = 0; k < board::TileCount; ++k) {
-    form.Picture2[k].SetLeft(board::HomeLeft(k));
-    form.Picture2[k].SetTop(board::HomeTop(k));
-  }
+  form.SetBoard(board::Board());
   const std::size_t shown = boxes.size();
   returnUpLater = true;
   press(VK_RETURN);

@@ -55,7 +55,7 @@ class MessagesTest : public QObject {
     QVERIFY(windowShown);
     QVERIFY(elevenHidden);
     QVERIFY(!boardBehindFirst.isEmpty() && boardBehindFirst != Solved);
-    QTest::qWait(100);
+    support::settle();
     QCOMPARE(boxes.count(), 2);
   }
 
@@ -74,7 +74,7 @@ class MessagesTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QTest::qWait(100);
+    support::settle();
     QCOMPARE(boxes.count(), 1);
   }
 
@@ -102,8 +102,9 @@ class MessagesTest : public QObject {
     QTRY_COMPARE(forms::qt::windowOf(game.form)->focusWidget(), focusBefore);
   }
 
-  // The fireworks change the reference picture while they play, and leave it exactly the
-  // photograph when they end.
+  // The fireworks, tick by tick of the timer: they change the reference picture while they play
+  // (a rocket from the first tick, then the sparks), and leave it exactly the photograph when
+  // they end, for good.
   void celebrationPlaysAndLeavesPhoto() {
     Game game;
     MessageBoxes boxes;
@@ -111,30 +112,44 @@ class MessagesTest : public QObject {
     QVERIFY(referenceShowsPhoto(game.form));
     support::pressKey(game.form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!referenceShowsPhoto(game.form), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(referenceShowsPhoto(game.form), 6000);
     QVERIFY(game.form.Timer1.Enabled());
-    // Once is enough: the board stays solved and the show does not come back.
-    QTest::qWait(300);
+    int ticks = 0;
+    auto tick = [&](int n) {
+      for (int i = 0; i < n; ++i, ++ticks) game.form.Timer1.fireTick();
+    };
+    tick(1);
+    QVERIFY(!referenceShowsPhoto(game.form));  // the rocket
+    tick(59);
+    QVERIFY(!referenceShowsPhoto(game.form));  // the sparks
+    while (!referenceShowsPhoto(game.form) && ticks < 1000) tick(1);
+    QVERIFY2(ticks > 100 && ticks < 200, qPrintable(QStringLiteral("over after %1 ticks").arg(ticks)));
+    tick(500);
     QVERIFY(referenceShowsPhoto(game.form));
   }
 
-  // A move ends the show at once; solving again plays it again.
+  // A move ends the show at the next tick; solving again plays it again, and a shuffle ends it.
   void moveEndsCelebration() {
     Game game;
     MessageBoxes boxes;
+    auto tick = [&](int n) {
+      for (int i = 0; i < n; ++i) game.form.Timer1.fireTick();
+    };
     support::setBoard(game.form, support::OneMoveFromSolved);
     support::pressKey(game.form, Qt::Key_Left);
-    QTRY_VERIFY_WITH_TIMEOUT(!referenceShowsPhoto(game.form), 2000);
+    tick(20);
+    QVERIFY(!referenceShowsPhoto(game.form));
     support::pressKey(game.form, Qt::Key_Down);
-    QTRY_VERIFY_WITH_TIMEOUT(referenceShowsPhoto(game.form), 100);
-    QTest::qWait(200);
+    tick(1);
+    QVERIFY(referenceShowsPhoto(game.form));
+    tick(100);
     QVERIFY(referenceShowsPhoto(game.form));
     support::pressKey(game.form, Qt::Key_Up);
     QCOMPARE(boxes.count(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!referenceShowsPhoto(game.form), 2000);
+    tick(1);
+    QVERIFY(!referenceShowsPhoto(game.form));
     support::clickControl(game.form, game.form.Command1);
-    QTRY_VERIFY_WITH_TIMEOUT(referenceShowsPhoto(game.form), 100);
+    tick(1);
+    QVERIFY(referenceShowsPhoto(game.form));
   }
 };
 

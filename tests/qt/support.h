@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "forms/random.h"
-#include "board/form1.h"
+#include "window/form1.h"
 
 namespace support {
 
@@ -79,14 +79,15 @@ struct Game {
 // Shows `form` and closes its greeting boxes; returns them.
 std::vector<Shown> showAndGreet(Form1& form);
 
-// Boards as small pictures, rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ." puts tile k at the
-// cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
+// Boards as small pictures (board/notation.h), rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ."
+// puts tile k at the cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
+// Tile 11 stays shown or hidden as it was.
 void setBoard(Form1& form, const QString& picture);
 // Every tile at home.
 inline const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
 // One move from solved: Left, or a click on tile 10, solves it.
 inline const QString OneMoveFromSolved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 . A");
-QString boardPicture(const Form1& form);  // the same notation, read back from the positions
+QString boardPicture(const Form1& form);  // the same notation, read back from the tiles' positions
 
 // Real events through the window system, so modality and focus apply as for a player.
 void pressKey(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -119,6 +120,10 @@ class MessageBoxes : public QObject {
   std::function<void(QMessageBox*)> whileOpen_;
   std::function<void(QMessageBox*)> eachBox_;
 };
+
+// Runs the events waiting, and those they post, until none is left: what the program posted (an
+// activation's handler, say) has run and what changed is painted.
+void settle();
 
 // Drops the offscreen platform's notices that it cannot raise windows or pass on size hints,
 // which every message box and window would otherwise print; other messages go on as before.

@@ -219,8 +219,7 @@ class RandomPlayTest : public QObject {
       } else {
         // Back to the solved order with the gap hidden, so completions keep coming.
         what = QStringLiteral("board reset");
-        support::setBoard(form, support::Solved);
-        form.Picture2[11].SetVisible(false);
+        form.SetBoard(board::Board());
         model.solve();
         model.elevenShown = false;
       }
@@ -230,7 +229,7 @@ class RandomPlayTest : public QObject {
       for (int tile = 0; tile < 12; ++tile) {
         const int cell = model.cellOf(tile);
         const auto& t = form.Picture2[tile];
-        if (t.Left() != board::HomeLeft(cell) || t.Top() != board::HomeTop(cell))
+        if (t.Left() != board::CellLeft(cell) || t.Top() != board::CellTop(cell))
           QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): tile %4 at (%5, %6), model says cell %7; board %8")
                                .arg(seed).arg(n).arg(what).arg(tile).arg(t.Left()).arg(t.Top()).arg(cell)
                                .arg(support::boardPicture(form))));

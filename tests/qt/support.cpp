@@ -5,9 +5,11 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 #include "board/geometry.h"
+#include "board/notation.h"
 #include "forms/qt/widgets.h"
 #include "resources/resources.h"
 
@@ -47,34 +49,27 @@ std::vector<Shown> showAndGreet(Form1& form) {
 QWindow* Game::window() const { return forms::qt::windowOf(form)->windowHandle(); }
 
 void setBoard(Form1& form, const QString& picture) {
-  int row = 0, column = 0;
-  for (const QChar ch : picture) {
-    if (ch == ' ') continue;
-    if (ch == '/') {
-      ++row;
-      column = 0;
-      continue;
-    }
-    const int tile = ch == '.' ? board::GapTile : (ch == 'A' ? 10 : ch.digitValue());
-    form.Picture2[tile].SetLeft(board::BoardLeft + board::TileWidth * static_cast<float>(column));
-    form.Picture2[tile].SetTop(board::BoardTop + board::TileHeight * static_cast<float>(row));
-    ++column;
-  }
+  std::optional<board::Board> board = board::parse(picture.toStdString());
+  if (!board) throw std::invalid_argument("no board: " + picture.toStdString());
+  board->setGapTileShown(form.board().gapTileShown());
+  form.SetBoard(*board);
 }
 
 QString boardPicture(const Form1& form) {
-  QString cells[board::Rows][board::Columns];
+  QString cells[board::Cells];
   for (int k = 0; k < board::TileCount; ++k) {
     const auto& tile = form.Picture2[k];
-    const int c = static_cast<int>((tile.Left() - board::BoardLeft) / board::TileWidth);
-    const int r = static_cast<int>((tile.Top() - board::BoardTop) / board::TileHeight);
-    if (r < 0 || r >= board::Rows || c < 0 || c >= board::Columns) return QStringLiteral("off board");
-    cells[r][c] += k == board::GapTile ? QStringLiteral(".") : k == 10 ? QStringLiteral("A") : QString::number(k);
+    const int cell = board::CellAtPosition(tile.Left(), tile.Top());
+    if (cell < 0) return QStringLiteral("tile %1 off the cells at (%2, %3)").arg(k).arg(tile.Left()).arg(tile.Top());
+    cells[cell] += QChar::fromLatin1(board::tileMark(k));
   }
   QStringList rows;
-  for (auto& r : cells) {
+  for (int r = 0; r < board::Rows; ++r) {
     QStringList cs;
-    for (auto& c : r) cs << (c.isEmpty() ? QStringLiteral("?") : c);
+    for (int c = 0; c < board::Columns; ++c) {
+      const QString& at = cells[board::CellAt(r, c)];
+      cs << (at.isEmpty() ? QStringLiteral("?") : at);
+    }
     rows << cs.join(' ');
   }
   return rows.join('/');
@@ -128,6 +123,14 @@ bool MessageBoxes::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void settle() {
+  // A handful of rounds: each may post the next (a repaint after a move, say).
+  for (int round = 0; round < 8; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
 }
 
 void quietOffscreenNotices() {

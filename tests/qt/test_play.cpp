@@ -338,7 +338,7 @@ class PlayTest : public QObject {
     for (auto& c : counters) c->paints = 0;
     support::clickControl(game.form, game.form.Command1);
     QVERIFY(support::boardPicture(game.form) != Solved);
-    QTest::qWait(50);
+    support::settle();
     for (int k = 0; k < 12; ++k) QVERIFY2(counters[static_cast<std::size_t>(k)]->paints <= 1, qPrintable(QStringLiteral("tile %1 painted %2 times").arg(k).arg(counters[static_cast<std::size_t>(k)]->paints)));
   }
 

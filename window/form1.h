@@ -1,13 +1,12 @@
-// form1.h: the puzzle's one window, Form1: its controls and every procedure it owns. The board's
-// procedures are defined beside this file in board/; the window's own (its controls as designed,
-// the routing of its events, its messages, the program's start) in window/, which builds on
-// board/ and includes it, never the other way round.
+// form1.h: the puzzle's one window, Form1: its controls as designed, and every procedure it owns.
+// Each handler is a short step: the event to the board (board/board.h), the tiles placed where
+// the board says, the completion check.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
+#include "board/board.h"
 #include "forms/command_button.h"
 #include "forms/control_array.h"
 #include "forms/form.h"
@@ -31,12 +30,12 @@ class Form1 : public forms::Form {
   static forms::DecodingJpeg DecodePhoto();
 
   // ---- controls, as designed
-  forms::PictureBox Picture1;                     // hidden; holds the photograph the tiles come from
-  forms::ControlArray<forms::PictureBox> Picture2;  // the twelve tiles
-  forms::CommandButton Command1;                  // Shuffle
-  forms::PictureBox Picture3;                     // the whole photograph, for reference
-  forms::Timer Timer1;                            // 20 ms, off until the puzzle is solved
-  forms::MenuItem Maker;                          // credits
+  forms::PictureBox Picture1;                       // hidden; holds the photograph the tiles come from
+  forms::ControlArray<forms::PictureBox> Picture2;  // the twelve tiles; tile k's home is cell k
+  forms::CommandButton Command1;                    // Shuffle
+  forms::PictureBox Picture3;                       // the whole photograph, for reference
+  forms::Timer Timer1;                              // 20 ms, off until the puzzle is solved
+  forms::MenuItem Maker;                            // credits
 
   // ---- procedures
   // Completion check: after every key press and tile click. When every tile stands in its home
@@ -60,11 +59,18 @@ class Form1 : public forms::Form {
   // once per completion, and otherwise returns at once.
   void Timer1_Timer();
 
+  // ---- the board: where every tile stands, and whether tile 11 is shown. The tiles on screen
+  // follow it after every change.
+  const board::Board& board() const { return board_; }
+  // Puts the board as given, tiles placed and tile 11 shown or hidden accordingly (for tests
+  // and tools; the game itself changes it only by its moves).
+  void SetBoard(const board::Board& board);
+
   // One entry of the fireworks drawn on the reference picture, in its twip coordinates.
   struct Particle {
     std::int16_t X = 0;
     std::int16_t Y = 0;
-    float Angle = 0;        // radians
+    float Angle = 0;         // radians
     forms::Color Color = 0;  // 0x00BBGGRR
   };
   static constexpr int ParticleCount = 46;
@@ -75,15 +81,16 @@ class Form1 : public forms::Form {
   // Slides the tile next to the gap in the arrow key's direction into the gap, if there is one;
   // then runs the completion check, whatever the key.
   void MoveByKey(int KeyCode);
-  // Every tile in its home cell, checked in index order up to the first that is not.
-  bool TilesAtHome() const;
+  // The tiles where the board says, tile 11 shown or hidden as it says.
+  void PlaceTiles();
   // Draws the particle at SearchIndex on the reference picture, unless it has left the sky.
   void DrawParticle();
   void DrawCelebrationFrame(int first, int last);
 
+  board::Board board_;
   bool Shuffling = false;
-  std::int16_t SearchIndex = 0;
-  std::int16_t SecondSearchIndex = 0;
+  std::int16_t SearchIndex = 0;        // the particle DrawParticle draws
+  std::int16_t SecondSearchIndex = 0;  // the shuffle's pass
   std::array<Particle, ParticleCount> Particles{};
 
   enum class Celebration { Waiting, Rocket, Burst, Over };

@@ -8,13 +8,12 @@
 // the next completion plays it again. All positions are twips of the reference picture.
 #include <cmath>
 
-#include "board/celebration.h"
-#include "board/geometry.h"
-#include "board/form1.h"
+#include "window/celebration.h"
+#include "window/form1.h"
 
 namespace {
-using board::BurstY;
-using board::GroundY;
+using celebration::BurstY;
+using celebration::GroundY;
 constexpr int RocketRise = 40;     // per tick: about a second from ground to burst
 constexpr int BurstTicks = 100;    // two seconds of sparks
 constexpr int FadeTicks = 30;      // over which the sparks go out, one by one
@@ -24,9 +23,9 @@ constexpr double Sinking = 0.12;   // twips per tick squared
 
 void Form1::DrawParticle() {
   const Particle& p = Particles[static_cast<std::size_t>(SearchIndex)];
-  if (p.Y >= board::BelowGroundY || p.X >= board::OffSkyX) return;
+  if (p.Y >= celebration::BelowGroundY || p.X >= celebration::OffSkyX) return;
   Picture3.SetFillColor(p.Color);
-  Picture3.Circle(p.X, p.Y, board::ParticleRadius, p.Color);
+  Picture3.Circle(p.X, p.Y, celebration::ParticleRadius, p.Color);
 }
 
 void Form1::DrawCelebrationFrame(int first, int last) {
@@ -36,7 +35,7 @@ void Form1::DrawCelebrationFrame(int first, int last) {
 }
 
 void Form1::Timer1_Timer() {
-  const bool complete = Picture2[board::GapTile].Visible() && TilesAtHome();
+  const bool complete = board_.gapTileShown() && board_.solved();
   if (!complete) {
     if (celebration_ != Celebration::Waiting) {
       Picture3.Cls();
@@ -74,14 +73,14 @@ void Form1::Timer1_Timer() {
   const double eased = 1.0 - std::pow(1.0 - t / BurstTicks, 2);  // fast at first, then slowing
   for (int i = 1; i < ParticleCount; ++i) {
     Particle& p = Particles[static_cast<std::size_t>(i)];
-    const int group = (i - 1) / 15;
+    const int group = (i - 1) / celebration::SparksPerGroup;
     const int goesOutAt = BurstTicks - FadeTicks + (i * 7) % FadeTicks;
     if (burstTick_ > goesOutAt) {
-      p.X = board::OffSkyX;
+      p.X = celebration::OffSkyX;
       continue;
     }
     const double reach = RingRadius[group] * eased;
-    p.X = static_cast<std::int16_t>(std::lround(board::LaunchX + reach * std::cos(p.Angle)));
+    p.X = static_cast<std::int16_t>(std::lround(celebration::LaunchX + reach * std::cos(p.Angle)));
     p.Y = static_cast<std::int16_t>(std::lround(BurstY + reach * std::sin(p.Angle) + Sinking * t * t));
   }
   DrawCelebrationFrame(1, ParticleCount - 1);

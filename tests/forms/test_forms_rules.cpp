@@ -1,0 +1,356 @@
+// test_forms_rules.cpp: the forms layer's own rules, which every back end shares, on the headless
+// back end: the test reports what a platform would (presses, keys, Tab, activation) and reads
+// what the peers were told. What a click is, which keys press a button, the walk of the tab
+// order, the shift state, when Activate runs, which form a box belongs to, device pixels.
+#include <QRegularExpression>
+#include <QTest>
+
+#include "forms/command_button.h"
+#include "forms/device.h"
+#include "forms/form.h"
+#include "forms/headless/headless.h"
+#include "forms/message_box.h"
+#include "forms/picture_box.h"
+
+Q_DECLARE_METATYPE(forms::Modifiers)
+
+namespace {
+
+using forms::headless::stateOf;
+
+// A form with five picture areas a to e and a button, visible ones as `visible` says.
+struct SmallForm : forms::Form {
+  forms::PictureBox a{*this, 0, 0, 10, 10}, b{*this, 10, 0, 10, 10}, c{*this, 20, 0, 10, 10},
+      d{*this, 30, 0, 10, 10}, e{*this, 40, 0, 10, 10};
+  forms::CommandButton button{*this, 0, 20, 50, 20, "OK"};
+  int clicks = 0, buttonClicks = 0, activations = 0;
+  std::vector<int> keys;  // codes the button's key-down handler saw
+
+  explicit SmallForm(const QString& visible = "abcde") {
+    for (auto [name, box] : named())
+      if (!visible.contains(name)) box->SetVisible(false);
+    a.Click = [this] { ++clicks; };
+    button.Click = [this] { ++buttonClicks; };
+    button.KeyDown = [this](forms::KeyCode& k, std::int16_t) { keys.push_back(k); };
+    Activate = [this] { ++activations; };
+  }
+  std::vector<std::pair<QChar, forms::PictureBox*>> named() {
+    return {{'a', &a}, {'b', &b}, {'c', &c}, {'d', &d}, {'e', &e}};
+  }
+  QString focusName() {
+    for (auto [name, box] : named())
+      if (forms::headless::focused() == box) return name;
+    if (forms::headless::focused() == &button) return QStringLiteral("button");
+    return QStringLiteral("none");
+  }
+  forms::Control& byName(const QString& name) {
+    if (name == "button") return button;
+    for (auto [n, box] : named())
+      if (name == n) return *box;
+    qFatal("no control %s", qPrintable(name));
+  }
+};
+
+void activate(forms::Form& form, bool active = true) {
+  forms::headless::stateOf(form).active = active;
+  if (active) form.fireActivated();
+}
+
+}  // namespace
+
+class FormsRulesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    forms::headless::runPosted();
+    forms::headless::boxes().clear();
+    forms::headless::whileShown = nullptr;
+  }
+
+  // Steps: p/q the main/other button pressed, r/o the main button released over/off the
+  // control, s the other button released over it, l the pointer taken away.
+  void clicks_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("pressed and released on it") << "pr" << 1;
+    QTest::newRow("released off it") << "po" << 0;
+    QTest::newRow("the other button") << "qs" << 0;
+    QTest::newRow("a release with no press") << "r" << 0;
+    QTest::newRow("the pointer taken away between") << "plr" << 0;
+    QTest::newRow("a double click is two clicks") << "prpr" << 2;
+    QTest::newRow("the other button's release between") << "psr" << 1;
+    QTest::newRow("one press, two releases") << "prr" << 1;
+    QTest::newRow("off, then on again") << "popr" << 1;
+  }
+
+  void clicks() {
+    QFETCH(QString, steps);
+    QFETCH(int, clicks);
+    SmallForm form;
+    using forms::MouseButton;
+    for (const QChar step : steps) {
+      switch (step.toLatin1()) {
+        case 'p': form.a.firePress(MouseButton::Main); break;
+        case 'q': form.a.firePress(MouseButton::Other); break;
+        case 'r': form.a.fireRelease(MouseButton::Main, true); break;
+        case 'o': form.a.fireRelease(MouseButton::Main, false); break;
+        case 's': form.a.fireRelease(MouseButton::Other, true); break;
+        case 'l': form.a.firePressLost(); break;
+      }
+    }
+    QCOMPARE(form.clicks, clicks);
+  }
+
+  // The main button's press gives the control the focus; the other's does not.
+  void pressGivesFocus() {
+    SmallForm form;
+    form.d.SetFocus();
+    form.a.firePress(forms::MouseButton::Other);
+    QCOMPARE(form.focusName(), QStringLiteral("d"));
+    form.a.firePress(forms::MouseButton::Main);
+    QCOMPARE(form.focusName(), QStringLiteral("a"));
+  }
+
+  void tabWalk_data() {
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("to the next") << "abcde" << "a" << false << "b";
+    QTest::newRow("back to the one before") << "abcde" << "c" << true << "b";
+    QTest::newRow("past hidden ones") << "abde" << "b" << false << "d";
+    QTest::newRow("back past hidden ones") << "abde" << "d" << true << "b";
+    QTest::newRow("from the last, around to the first") << "abcde" << "button" << false << "a";
+    QTest::newRow("from the first, back around to the last") << "abcde" << "a" << true << "button";
+    QTest::newRow("around, past a hidden first") << "bcde" << "button" << false << "b";
+    QTest::newRow("from none, to the first shown") << "bcde" << "none" << false << "b";
+    QTest::newRow("from none backwards, to the last") << "abcde" << "none" << true << "button";
+    QTest::newRow("the only one shown stays") << "" << "button" << false << "button";
+  }
+
+  void tabWalk() {
+    QFETCH(QString, visible);
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(QString, to);
+    SmallForm form(visible);
+    if (from != "none") form.byName(from).SetFocus();
+    QCOMPARE(form.focusName(), from);
+    form.fireTab(backwards);
+    QCOMPARE(form.focusName(), to);
+  }
+
+  // A tab order set by the program; controls it leaves out follow in the order they were made.
+  void tabOrderAsSet() {
+    SmallForm form;
+    form.SetTabOrder({&form.e, &form.button, &form.a});
+    QStringList walked;
+    form.e.SetFocus();
+    for (int i = 0; i < 6; ++i) {
+      form.fireTab(false);
+      walked << form.focusName();
+    }
+    QCOMPARE(walked.join(' '), QStringLiteral("button a b c d e"));
+  }
+
+  void shiftState_data() {
+    QTest::addColumn<forms::Modifiers>("held");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("none") << forms::Modifiers{} << 0;
+    QTest::newRow("Shift") << forms::Modifiers{.shift = true} << 1;
+    QTest::newRow("Ctrl") << forms::Modifiers{.ctrl = true} << 2;
+    QTest::newRow("Alt") << forms::Modifiers{.alt = true} << 4;
+    QTest::newRow("Ctrl+Shift") << forms::Modifiers{.shift = true, .ctrl = true} << 3;
+    QTest::newRow("all three") << forms::Modifiers{true, true, true} << 7;
+  }
+
+  // The bits a handler gets, from the control's key-down and from the form's alike.
+  void shiftState() {
+    QFETCH(forms::Modifiers, held);
+    QFETCH(int, shift);
+    SmallForm form;
+    std::vector<std::pair<int, int>> got;
+    form.b.KeyDown = [&](forms::KeyCode& k, std::int16_t s) { got.emplace_back(k, s); };
+    form.KeyDown = form.b.KeyDown;
+    form.b.fireKeyDown(forms::Key::Down, held);
+    form.fireKeyDown(forms::Key::A, held);
+    QCOMPARE(got, (std::vector<std::pair<int, int>>{{40, shift}, {65, shift}}));
+  }
+
+  // Space and Return push the button in after its key-down event, and click it when the same
+  // key comes up; the keyboard's repeats push nothing more; another key, or the focus leaving,
+  // lets it out without a click.
+  void buttonKeys_data() {
+    QTest::addColumn<QString>("steps");  // S/R Space/Return down, s/r up, + a repeat, f focus lost
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("pushed");  // after the steps
+    QTest::newRow("Space") << "Ss" << 1 << false;
+    QTest::newRow("Return") << "Rr" << 1 << false;
+    QTest::newRow("held down, repeating") << "S++" << 0 << true;
+    QTest::newRow("held down, repeating, let up") << "S++s" << 1 << false;
+    QTest::newRow("Return up where Space went down") << "Sr" << 0 << true;
+    QTest::newRow("up with no down here") << "s" << 0 << false;
+    QTest::newRow("the focus left between") << "Sfs" << 0 << false;
+    QTest::newRow("Return while Space holds it") << "SRrs" << 1 << false;
+    QTest::newRow("a repeat of Space held down elsewhere, let up") << "+s" << 0 << false;
+  }
+
+  void buttonKeys() {
+    QFETCH(QString, steps);
+    QFETCH(int, clicks);
+    QFETCH(bool, pushed);
+    SmallForm form;
+    forms::KeyCode last = forms::Key::Space;
+    for (const QChar step : steps) {
+      const char s = step.toLatin1();
+      if (s == 'S' || s == 'R') form.button.fireKeyDown(last = s == 'S' ? forms::Key::Space : forms::Key::Return, {});
+      if (s == '+') form.button.fireKeyDown(last, {}, true);
+      if (s == 's' || s == 'r') form.button.fireKeyUp(s == 's' ? forms::Key::Space : forms::Key::Return);
+      if (s == 'f') form.button.fireFocusLost();
+    }
+    QCOMPARE(form.buttonClicks, clicks);
+    QCOMPARE(stateOf(form.button).pushed, pushed);
+    QCOMPARE(static_cast<int>(form.keys.size()), static_cast<int>(steps.count(QRegularExpression("[SR+]"))));
+  }
+
+  // The pointer holds it in while it holds it down; it is out again before the click's handler
+  // runs (which may show a box).
+  void buttonPointer() {
+    SmallForm form;
+    bool pushedInHandler = true;
+    form.button.Click = [&] { pushedInHandler = stateOf(form.button).pushed; };
+    form.button.firePress(forms::MouseButton::Main);
+    QVERIFY(stateOf(form.button).pushed);
+    form.button.fireRelease(forms::MouseButton::Main, true);
+    QVERIFY(!stateOf(form.button).pushed);
+    QVERIFY(!pushedInHandler);
+    form.button.firePress(forms::MouseButton::Main);
+    form.button.firePressLost();
+    QVERIFY(!stateOf(form.button).pushed);
+  }
+
+  // Activate runs once the platform's activation is over, only if the form is still active then,
+  // once, and again only after another of the program's forms was active.
+  void activation() {
+    SmallForm form, other;
+    activate(form);
+    QCOMPARE(form.activations, 0);
+    QCOMPARE(forms::headless::runPosted(), 1);
+    QCOMPARE(form.activations, 1);
+    activate(form);  // back from a message box, or another program
+    forms::headless::runPosted();
+    QCOMPARE(form.activations, 1);
+    activate(form, false);
+    activate(other);
+    forms::headless::runPosted();
+    QCOMPARE(other.activations, 1);
+    activate(other, false);
+    activate(form);
+    activate(form, false);  // lost again before the activation was over
+    forms::headless::runPosted();
+    QCOMPARE(form.activations, 1);
+    activate(form);
+    forms::headless::runPosted();
+    QCOMPARE(form.activations, 2);
+  }
+
+  // A form gone before its activation is over runs nothing.
+  void activationOfAFormGone() {
+    {
+      SmallForm form;
+      activate(form);
+    }
+    QCOMPARE(forms::headless::runPosted(), 1);
+  }
+
+  void messageIcons_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("0, OK only") << 0 << int(forms::MessageIcon::None);
+    QTest::newRow("16 critical") << 16 << int(forms::MessageIcon::Critical);
+    QTest::newRow("32 question") << 32 << int(forms::MessageIcon::Question);
+    QTest::newRow("48 exclamation") << 48 << int(forms::MessageIcon::Exclamation);
+    QTest::newRow("64 information") << 64 << int(forms::MessageIcon::Information);
+    QTest::newRow("64 with buttons' bits") << 64 + 1 << int(forms::MessageIcon::Information);
+    QTest::newRow("48 with the default button's bits") << 48 + 256 << int(forms::MessageIcon::Exclamation);
+  }
+
+  // The icon a style asks for, and the name each back end's table gives it.
+  void messageIcons() {
+    QFETCH(int, style);
+    QFETCH(int, icon);
+    QCOMPARE(int(forms::MessageIconFor(style)), icon);
+    const forms::PerIcon<int> table = {.none = 0, .critical = 16, .question = 32, .exclamation = 48, .information = 64};
+    QCOMPARE(table[forms::MessageIconFor(style)], style & 0x70);
+  }
+
+  // A box belongs to the active form while it is on screen, else to the one shown last.
+  void boxOwner() {
+    SmallForm first, second;
+    first.Show();
+    second.Show();
+    QCOMPARE(forms::MsgBox("x", 64, "t"), forms::MsgBoxResultOk);
+    activate(first);
+    forms::headless::runPosted();
+    forms::MsgBox("y", 48, "t");
+    first.Close();
+    forms::MsgBox("z", 0, "t");
+    second.Close();
+    forms::MsgBox("w", 0, "t");
+    const auto& boxes = forms::headless::boxes();
+    QCOMPARE(boxes.size(), std::size_t{4});
+    QCOMPARE(boxes[0].owner, &second);
+    QCOMPARE(boxes[1].owner, &first);
+    QCOMPARE(boxes[1].icon, forms::MessageIcon::Exclamation);
+    QCOMPARE(boxes[2].owner, &second);
+    QCOMPARE(boxes[3].owner, nullptr);
+  }
+
+  // Peers hear of a change, and only of one.
+  void peersToldOfChangesOnly() {
+    SmallForm form;
+    const int placed = stateOf(form.b).placements;
+    form.b.SetLeft(10);
+    form.b.SetTop(0);
+    QCOMPARE(stateOf(form.b).placements, placed);
+    form.b.SetLeft(20);
+    QCOMPARE(stateOf(form.b).placements, placed + 1);
+    QCOMPARE(stateOf(form.b).x, 20);
+  }
+
+  void deviceRects_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<QRect>("device");  // left, top, width, height
+    QTest::newRow("1: as designed") << 1.0 << QRect(10, 16, 132, 147) << QRect(10, 16, 132, 147);
+    QTest::newRow("1.5: a tile in column 1") << 1.5 << QRect(142, 16, 132, 147) << QRect(213, 24, 198, 221);
+    QTest::newRow("1.25: halves rounded up") << 1.25 << QRect(10, 16, 132, 147) << QRect(13, 20, 165, 184);
+    QTest::newRow("1.25: its neighbour starts where it ends") << 1.25 << QRect(142, 163, 132, 147)
+                                                               << QRect(178, 204, 165, 184);
+    QTest::newRow("2") << 2.0 << QRect(552, 16, 529, 441) << QRect(1104, 32, 1058, 882);
+  }
+
+  void deviceRects() {
+    QFETCH(double, scale);
+    QFETCH(QRect, design);
+    QFETCH(QRect, device);
+    const forms::DeviceRect r = forms::toDevice(design.x(), design.y(), design.width(), design.height(), scale);
+    QCOMPARE(QRect(r.left, r.top, r.width(), r.height()), device);
+  }
+
+  // Whatever the scale, rectangles that meet in the design meet on the screen.
+  void neighboursMeetAtEveryScale() {
+    for (double scale = 1; scale <= 4; scale += 0.05) {
+      for (int k = 0; k < 3; ++k) {
+        const auto left = forms::toDevice(10 + 132 * k, 16, 132, 147, scale);
+        const auto right = forms::toDevice(10 + 132 * (k + 1), 16, 132, 147, scale);
+        const auto below = forms::toDevice(10 + 132 * k, 16 + 147, 132, 147, scale);
+        QVERIFY2(left.right == right.left && left.bottom == below.top, qPrintable(QString::number(scale)));
+      }
+    }
+  }
+};
+
+QTEST_APPLESS_MAIN(FormsRulesTest)
+#include "test_forms_rules.moc"
