@@ -13,6 +13,8 @@ Application::~Application() { backend::endApplication(); }
 void Application::SetDesktopId(const std::string& id) { backend::setDesktopId(id); }
 int Application::Run() { return backend::run(); }
 
+bool PrefersReducedMotion() { return backend::prefersReducedMotion(); }
+
 void AddFallbackFont(std::span<const unsigned char> openType) {
   static std::set<const unsigned char*> added;  // each font once, however many forms ask
   if (openType.empty() || !added.insert(openType.data()).second) return;

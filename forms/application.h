@@ -22,6 +22,10 @@ class Application {
   int Run();
 };
 
+// Whether the player asked for less motion on screen (the desktop's or the browser's setting), as
+// it is now: animations then keep still.
+bool PrefersReducedMotion();
+
 // The program itself, defined once by the program: makes the application and its forms, and
 // runs the event loop. The platform's entry point (main, wWinMain, ...) calls it with the
 // command line.

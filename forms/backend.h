@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/control.h"
 #include "forms/image.h"
 #include "forms/message_box.h"
 
@@ -58,6 +59,10 @@ class FormPeer {
   virtual bool isVisible() const = 0;
   // The window is the one the platform has made active (the keyboard's) now.
   virtual bool isActive() const = 0;
+  // Says `text` to assistive technology when it is next idle, without taking the focus (a live
+  // region's polite announcement). A platform that announces the controls' changes of name and
+  // description already may do nothing.
+  virtual void announce(const std::string& text) = 0;
 };
 
 class ControlPeer {
@@ -72,6 +77,11 @@ class ControlPeer {
   virtual bool hasFocus() const = 0;
   // The control's content changed: draw it again before the screen next shows it.
   virtual void refresh() = 0;
+  // What assistive technology tells of the control (Control::SetAccessibleName and so on). A
+  // change of name or description is announced as the platform announces one.
+  virtual void setAccessibleName(const std::string& name) = 0;
+  virtual void setAccessibleDescription(const std::string& description) = 0;
+  virtual void setAccessibleRole(AccessibleRole role) = 0;
 };
 
 class ButtonPeer : public ControlPeer {
@@ -141,8 +151,16 @@ std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button);
 std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form& parent);
 std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent);
 
+// Presents controls to assistive technology as one group with a name (the tiles of a board),
+// where the platform has such groups; others may leave them as they are.
+void groupControls(const std::vector<ControlPeer*>& members, const std::string& name);
+
+// Whether the player asked the platform for less motion on screen, as it says now.
+bool prefersReducedMotion();
+
 // Shows a modal box with one OK button over `owner` (over no window when null), and returns once
-// the user has closed it, by OK, Escape or its close button.
+// the user has closed it, by OK, Escape or its close button. Assistive technology names it by its
+// title and reads its text with it.
 void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
                     MessageIcon icon);
 

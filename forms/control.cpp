@@ -57,6 +57,24 @@ void Control::SetVisible(bool visible) {
   peer_->setVisible(visible);
 }
 
+void Control::SetAccessibleName(std::string name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = std::move(name);
+  peer_->setAccessibleName(accessibleName_);
+}
+
+void Control::SetAccessibleDescription(std::string description) {
+  if (description == accessibleDescription_) return;
+  accessibleDescription_ = std::move(description);
+  peer_->setAccessibleDescription(accessibleDescription_);
+}
+
+void Control::SetAccessibleRole(AccessibleRole role) {
+  if (role == accessibleRole_) return;
+  accessibleRole_ = role;
+  peer_->setAccessibleRole(role);
+}
+
 void Control::SetFocus() { peer_->setFocus(); }
 
 bool Control::HasFocus() const { return peer_->hasFocus(); }

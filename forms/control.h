@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "forms/keys.h"
 
@@ -14,6 +15,9 @@ class Form;
 class ControlPeer;
 
 enum class MouseButton { Main, Other };  // the main button is the left one, or a touch
+
+// What kind of thing assistive technology says a control is.
+enum class AccessibleRole { Default, Graphic, PushButton };
 
 class Control {
  public:
@@ -36,6 +40,15 @@ class Control {
 
   void SetFocus();
   bool HasFocus() const;
+
+  // What assistive technology (a screen reader) tells of the control, never drawn: its name, a
+  // description, and its kind (by default the platform's for the control: a push button is a
+  // button named by its caption). A change is announced as the platform announces one.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleName(std::string name);
+  void SetAccessibleDescription(std::string description);
+  void SetAccessibleRole(AccessibleRole role);
 
   Form& Parent() const { return parent_; }
   ControlPeer& peer() const { return *peer_; }
@@ -81,7 +94,9 @@ class Control {
   float left_, top_;
   int width_, height_;
   bool visible_ = true;
-  bool pressed_ = false;  // the main button went down here and has not come up yet
+  bool pressed_ = false;
+  std::string accessibleName_, accessibleDescription_;
+  AccessibleRole accessibleRole_ = AccessibleRole::Default;  // the main button went down here and has not come up yet
 };
 
 }  // namespace forms

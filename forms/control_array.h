@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "forms/backend.h"
 #include "forms/keys.h"
 
 namespace forms {
@@ -39,6 +41,14 @@ class ControlArray {
   T& operator[](int index) { return *items_[checked(index)]; }
   const T& operator[](int index) const { return *items_[checked(index)]; }
   int size() const { return static_cast<int>(items_.size()); }
+
+  // Presents the controls to assistive technology as one group with this name, where the
+  // platform has groups.
+  void SetAccessibleName(const std::string& name) {
+    std::vector<ControlPeer*> peers;
+    for (const auto& item : items_) peers.push_back(&item->peer());
+    backend::groupControls(peers, name);
+  }
 
   std::function<void(std::int16_t index)> Click;
   std::function<void(std::int16_t index, KeyCode& keyCode, std::int16_t shift)> KeyDown;

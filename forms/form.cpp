@@ -47,6 +47,8 @@ void Form::SetTabOrder(std::vector<Control*> order) {
   controls_ = std::move(order);
 }
 
+void Form::Announce(const std::string& text) { peer_->announce(text); }
+
 void Form::Show() {
   if (!loaded_) {
     loaded_ = true;

@@ -32,6 +32,10 @@ class Form {
   // Controls in the order Tab visits them, replacing the default order of creation.
   void SetTabOrder(std::vector<Control*> order);
 
+  // Says `text` to assistive technology, politely: after what it is saying, without moving the
+  // focus. Where the platform announces the controls' changes itself, they say it already.
+  void Announce(const std::string& text);
+
   // Loads the form the first time (Load fires, before anything is on screen), then shows it.
   // The focus goes to the first control in tab order that can take it.
   void Show();

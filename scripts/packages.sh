@@ -5,9 +5,11 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev)
 # Needed to play on a machine with no display: a private X server served over VNC on localhost.
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
-# Needed by the test suite beyond the build; the fonts make the machines the texts are tried on.
+# Needed by the test suite beyond the build; the fonts make the machines the texts are tried on,
+# and D-Bus with AT-SPI the desktop a screen reader reads.
 TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil fonts-dejavu-core
-               fonts-noto-cjk x11vnc strace x11-xserver-utils weston qt6-wayland)
+               fonts-noto-cjk x11vnc strace x11-xserver-utils weston qt6-wayland
+               dbus-daemon at-spi2-core python3-pyatspi)
 # Needed to make the Debian package and to check it.
 PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 # Needed to build the Windows .exe and to try it under Wine: the cross compiler, Python's image

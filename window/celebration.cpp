@@ -6,8 +6,12 @@
 // cleared when it ends, so the photograph itself is never touched. It plays once per
 // completion: a move that breaks the solved board, or a shuffle, ends it at the next tick, and
 // the next completion plays it again. All positions are twips of the reference picture.
+//
+// A player who asked for less motion (forms::PrefersReducedMotion) gets a still display instead:
+// the three rings as they stand at their widest, for as long as the show would last.
 #include <cmath>
 
+#include "forms/application.h"
 #include "window/celebration.h"
 #include "window/form1.h"
 
@@ -19,6 +23,7 @@ constexpr int BurstTicks = 100;    // two seconds of sparks
 constexpr int FadeTicks = 30;      // over which the sparks go out, one by one
 constexpr double RingRadius[] = {1500, 1050, 600};  // how far each group's sparks fly
 constexpr double Sinking = 0.12;   // twips per tick squared
+constexpr int StillTicks = 150;    // the still display's three seconds
 }  // namespace
 
 void Form1::DrawParticle() {
@@ -49,6 +54,13 @@ void Form1::Timer1_Timer() {
       return;
     case Celebration::Waiting:
       Particles[0].Y = GroundY;
+      if (forms::PrefersReducedMotion()) {
+        PlaceSparks(1.0, 0, 0);
+        DrawCelebrationFrame(1, ParticleCount - 1);
+        celebration_ = Celebration::Still;
+        burstTick_ = 0;
+        return;
+      }
       celebration_ = Celebration::Rocket;
       [[fallthrough]];
     case Celebration::Rocket:
@@ -62,6 +74,12 @@ void Form1::Timer1_Timer() {
       [[fallthrough]];
     case Celebration::Burst:
       break;
+    case Celebration::Still:
+      if (++burstTick_ > StillTicks) {
+        Picture3.Cls();
+        celebration_ = Celebration::Over;
+      }
+      return;
   }
 
   if (++burstTick_ > BurstTicks) {
@@ -70,18 +88,23 @@ void Form1::Timer1_Timer() {
     return;
   }
   const double t = burstTick_;
-  const double eased = 1.0 - std::pow(1.0 - t / BurstTicks, 2);  // fast at first, then slowing
+  PlaceSparks(1.0 - std::pow(1.0 - t / BurstTicks, 2), Sinking * t * t, burstTick_);  // fast at first, then slowing
+  DrawCelebrationFrame(1, ParticleCount - 1);
+}
+
+// The sparks `spread` of the way out to their rings (0 to 1), sunk by `sunk`; those whose time
+// to go out has come by `tick` off the sky.
+void Form1::PlaceSparks(double spread, double sunk, int tick) {
   for (int i = 1; i < ParticleCount; ++i) {
     Particle& p = Particles[static_cast<std::size_t>(i)];
     const int group = (i - 1) / celebration::SparksPerGroup;
     const int goesOutAt = BurstTicks - FadeTicks + (i * 7) % FadeTicks;
-    if (burstTick_ > goesOutAt) {
+    if (tick > goesOutAt) {
       p.X = celebration::OffSkyX;
       continue;
     }
-    const double reach = RingRadius[group] * eased;
+    const double reach = RingRadius[group] * spread;
     p.X = static_cast<std::int16_t>(std::lround(celebration::LaunchX + reach * std::cos(p.Angle)));
-    p.Y = static_cast<std::int16_t>(std::lround(BurstY + reach * std::sin(p.Angle) + Sinking * t * t));
+    p.Y = static_cast<std::int16_t>(std::lround(BurstY + reach * std::sin(p.Angle) + sunk));
   }
-  DrawCelebrationFrame(1, ParticleCount - 1);
 }

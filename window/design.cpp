@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "forms/fonts.h"
 #include "resources/resources.h"
+#include "window/accessibility.h"
 #include "window/form1.h"
 #include "window/texts.h"
 
@@ -44,6 +45,16 @@ Form1::Form1(forms::DecodingJpeg decodingPhoto)
   Picture3.SetFillStyle(forms::FillStyle::Solid);  // the fireworks' particles are filled
   for (int k = 0; k < Picture2.size(); ++k)
     Picture2[k].SetBorderStyle(forms::BorderStyle::FixedSingle);
+
+  // For assistive technology: each tile a button named by its piece of the photograph (loading
+  // and every move describe where it stands), the board a group of them, the reference an image.
+  for (int k = 0; k < Picture2.size(); ++k) {
+    Picture2[k].SetAccessibleRole(forms::AccessibleRole::PushButton);
+    Picture2[k].SetAccessibleName(accessible::PieceName(k));
+  }
+  Picture2.SetAccessibleName(accessible::BoardName);
+  Picture3.SetAccessibleRole(forms::AccessibleRole::Graphic);
+  Picture3.SetAccessibleName(accessible::ReferenceName);
 
   std::vector<forms::Control*> tabOrder = {&Picture1};
   for (int k = 0; k < Picture2.size(); ++k) tabOrder.push_back(&Picture2[k]);

@@ -81,11 +81,15 @@ class Form1 : public forms::Form {
   // Slides the tile next to the gap in the arrow key's direction into the gap, if there is one;
   // then runs the completion check, whatever the key.
   void MoveByKey(int KeyCode);
-  // The tiles where the board says, tile 11 shown or hidden as it says.
+  // After a move: the tiles placed, and what slid said to assistive technology.
+  void Moved(const board::Slide& slid);
+  // The tiles where the board says, tile 11 shown or hidden as it says, and described by where
+  // they stand.
   void PlaceTiles();
   // Draws the particle at SearchIndex on the reference picture, unless it has left the sky.
   void DrawParticle();
   void DrawCelebrationFrame(int first, int last);
+  void PlaceSparks(double spread, double sunk, int tick);
 
   board::Board board_;
   bool Shuffling = false;
@@ -93,7 +97,7 @@ class Form1 : public forms::Form {
   std::int16_t SecondSearchIndex = 0;  // the shuffle's pass
   std::array<Particle, ParticleCount> Particles{};
 
-  enum class Celebration { Waiting, Rocket, Burst, Over };
+  enum class Celebration { Waiting, Rocket, Burst, Still, Over };
   Celebration celebration_ = Celebration::Waiting;
   int burstTick_ = 0;
 };

@@ -2,6 +2,7 @@
 // where the board then says, and ends with the completion check, whether anything moved or not.
 #include "board/geometry.h"
 #include "forms/keys.h"
+#include "window/accessibility.h"
 #include "window/form1.h"
 
 // The board takes the program's key codes for its arrows.
@@ -9,8 +10,7 @@ static_assert(board::Arrow::Left == forms::Key::Left && board::Arrow::Up == form
               board::Arrow::Right == forms::Key::Right && board::Arrow::Down == forms::Key::Down);
 
 void Form1::MoveByKey(int KeyCode) {
-  board_.moveByKey(KeyCode);
-  PlaceTiles();
+  Moved(board_.moveByKey(KeyCode));
   Hantei();
 }
 
@@ -26,9 +26,14 @@ void Form1::Picture2_KeyDown(std::int16_t /*Index*/, forms::KeyCode& KeyCode, st
 
 // A shown tile 11 can be clicked too: it is the gap, and moves nothing.
 void Form1::Picture2_Click(std::int16_t Index) {
-  board_.moveByClick(board_.cellOf(Index));
-  PlaceTiles();
+  Moved(board_.moveByClick(board_.cellOf(Index)));
   Hantei();
+}
+
+// A player's move is said to assistive technology; the shuffle's moves are not, one by one.
+void Form1::Moved(const board::Slide& slid) {
+  PlaceTiles();
+  if (!Shuffling && !slid.empty()) Announce(accessible::MoveAnnouncement(board_, slid));
 }
 
 void Form1::PlaceTiles() {
@@ -36,6 +41,8 @@ void Form1::PlaceTiles() {
     const int cell = board_.cellOf(k);
     Picture2[k].SetLeft(board::CellLeft(cell));
     Picture2[k].SetTop(board::CellTop(cell));
+    // Where each tile stands, for assistive technology; after the shuffle, not at each of its moves.
+    if (!Shuffling) Picture2[k].SetAccessibleDescription(accessible::PositionDescription(cell));
   }
   Picture2[board::GapTile].SetVisible(board_.gapTileShown());
 }

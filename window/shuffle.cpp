@@ -10,7 +10,7 @@ void Form1::Command1_Click() {
     MoveByKey(board::ShuffleKey(forms::Rnd()));
   }
   board_.setGapTileShown(false);
-  PlaceTiles();
   Shuffling = false;
+  PlaceTiles();
   Particles[0].Y = celebration::GroundY;  // the celebration's rocket back on the ground
 }

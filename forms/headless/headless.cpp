@@ -27,6 +27,7 @@ class FormPeerHere : public FormPeer {
   void close() override { state.visible = false; }
   bool isVisible() const override { return state.visible; }
   bool isActive() const override { return state.active; }
+  void announce(const std::string& text) override { state.announced.push_back(text); }
 };
 
 template <class Peer>
@@ -49,6 +50,11 @@ class ControlPeerHere : public Peer {
   void setFocus() override { focus = &control_; }
   bool hasFocus() const override { return focus == &control_; }
   void refresh() override { ++state.refreshes; }
+  void setAccessibleName(const std::string& name) override { state.accessibleName = name; }
+  void setAccessibleDescription(const std::string& description) override {
+    state.accessibleDescription = description;
+  }
+  void setAccessibleRole(AccessibleRole role) override { state.accessibleRole = role; }
 
  private:
   const Control& control_;
@@ -71,6 +77,7 @@ class Silent : public TimerPeer, public MenuItemPeer {
 }  // namespace
 
 std::function<void(const Box&)> whileShown;
+bool reducedMotion = false;
 
 FormState& stateOf(const Form& form) { return static_cast<FormPeerHere&>(form.peer()).state; }
 
@@ -133,6 +140,15 @@ void showMessageBox(const Form* owner, const std::string& prompt, const std::str
 }
 
 void addFallbackFont(std::span<const unsigned char>) {}
+
+void groupControls(const std::vector<ControlPeer*>& members, const std::string& name) {
+  for (ControlPeer* member : members) {
+    if (auto* button = dynamic_cast<ButtonPeerHere*>(member)) button->state.group = name;
+    else static_cast<ControlPeerHere<ControlPeer>*>(member)->state.group = name;
+  }
+}
+
+bool prefersReducedMotion() { return reducedMotion; }
 
 // Pictures are the platform's to decode, and this one has none.
 bool decodeJpeg(std::span<const unsigned char>, const std::function<std::uint32_t*(int, int)>&) { return false; }

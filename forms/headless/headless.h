@@ -19,6 +19,7 @@ struct FormState {
   Color backColor = 0;
   bool visible = false;
   bool active = false;  // what the platform says: set by the test
+  std::vector<std::string> announced;
 };
 
 struct ControlState {
@@ -28,12 +29,18 @@ struct ControlState {
   std::string caption;  // a button's
   bool pushed = false;  // a button's
   int placements = 0;   // calls of place
+  std::string accessibleName, accessibleDescription;
+  AccessibleRole accessibleRole = AccessibleRole::Default;
+  std::string group;  // the name of the group it was put in
 };
 
 FormState& stateOf(const Form& form);
 ControlState& stateOf(const Control& control);
 // The control that has the focus, if any.
 const Control* focused();
+
+// What the platform says of the player's wish for less motion: set by the test.
+extern bool reducedMotion;
 
 // Runs the tasks posted so far, and those they post, in order; how many ran.
 int runPosted();

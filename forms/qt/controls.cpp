@@ -1,5 +1,7 @@
 // controls.cpp: picture areas (drawn as the forms layer composes them), push buttons, timers and
 // menu items on Qt.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,12 +68,62 @@ void ControlWidget<Widget>::mouseReleaseEvent(QMouseEvent* e) {
 template class ControlWidget<QWidget>;
 template class ControlWidget<QPushButton>;
 
+namespace {
+
+// What assistive technology is told of a picture area: the role the forms layer gives it, and
+// for a button a press action that clicks it.
+class PictureAccessible : public QAccessibleWidget {
+ public:
+  explicit PictureAccessible(PictureWidget* widget) : QAccessibleWidget(widget), widget_(widget) {}
+
+  QAccessible::Role role() const override {
+    switch (widget_->role()) {
+      case AccessibleRole::PushButton: return QAccessible::Button;
+      case AccessibleRole::Graphic: return QAccessible::Graphic;
+      case AccessibleRole::Default: break;
+    }
+    return QAccessibleWidget::role();
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (widget_->role() == AccessibleRole::PushButton) names.prepend(pressAction());
+    return names;
+  }
+  // The click runs once the tool's request is answered: its handler may wait in a message box,
+  // and the tool must not wait with it.
+  void doAction(const QString& name) override {
+    if (name == pressAction() && widget_->role() == AccessibleRole::PushButton)
+      QMetaObject::invokeMethod(widget_, [widget = widget_] { widget->control().fireClick(); }, Qt::QueuedConnection);
+    else
+      QAccessibleWidget::doAction(name);
+  }
+
+ private:
+  PictureWidget* widget_;
+};
+
+QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+  auto* picture = dynamic_cast<PictureWidget*>(object);
+  return picture ? new PictureAccessible(picture) : nullptr;
+}
+
+}  // namespace
+
 // ---- picture areas
 
 PictureWidget::PictureWidget(PictureBox& box)
     : ControlWidget(box, windowFor(box.Parent()).client()), box_(box) {
+  static const bool factory = (QAccessible::installFactory(accessibleFor), true);
+  (void)factory;
   setFocusPolicy(Qt::TabFocus);  // the forms layer gives the focus on a click, and walks Tab
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureWidget::setAccessibleName(const std::string& name) {
+  QWidget::setAccessibleName(QString::fromStdString(name));
+}
+void PictureWidget::setAccessibleDescription(const std::string& description) {
+  QWidget::setAccessibleDescription(QString::fromStdString(description));
 }
 
 void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
@@ -116,6 +168,12 @@ void ButtonWidget::setFocus() { QPushButton::setFocus(Qt::OtherFocusReason); }
 bool ButtonWidget::hasFocus() const { return window()->focusWidget() == this; }
 void ButtonWidget::refresh() { update(); }
 void ButtonWidget::setCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+void ButtonWidget::setAccessibleName(const std::string& name) {
+  QPushButton::setAccessibleName(QString::fromStdString(name));
+}
+void ButtonWidget::setAccessibleDescription(const std::string& description) {
+  QPushButton::setAccessibleDescription(QString::fromStdString(description));
+}
 void ButtonWidget::setPushed(bool pushed) { setDown(pushed); }
 
 // ---- timers
@@ -129,9 +187,11 @@ void QtTimer::stop() { timer_.stop(); }
 
 // ---- menu items
 
+// The choice runs from the event loop, once the menu bar (or an accessibility tool's request to
+// choose the item) is done with it: the handler may wait in a message box.
 QtMenuItem::QtMenuItem(MenuItem& item, FormWindow& window)
     : action_(window.menuBar()->addAction(QString())) {
-  QObject::connect(action_, &QAction::triggered, [&item] { item.fireClick(); });
+  QObject::connect(action_, &QAction::triggered, action_, [&item] { item.fireClick(); }, Qt::QueuedConnection);
 }
 
 QtMenuItem::~QtMenuItem() { delete action_; }
@@ -156,5 +216,13 @@ std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) {
 std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
   return std::make_unique<qt::QtMenuItem>(item, qt::windowFor(parent));
 }
+
+// A desktop's screen reader finds the tiles in the window, each named; Qt has no group to put
+// them in without moving their widgets.
+void groupControls(const std::vector<ControlPeer*>&, const std::string&) {}
+
+// Qt 6.4 reads no wish for less motion from a Linux desktop (GNOME's and KDE's settings alike
+// reach no Qt API), so the program cannot know of one there.
+bool prefersReducedMotion() { return false; }
 
 }  // namespace forms::backend

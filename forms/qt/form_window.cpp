@@ -73,6 +73,10 @@ bool FormWindow::isVisible() const { return QWidget::isVisible(); }
 
 bool FormWindow::isActive() const { return isActiveWindow(); }
 
+// Qt announces the tiles' changes of description itself; it has no announcement of its own to
+// make before Qt 6.8.
+void FormWindow::announce(const std::string&) {}
+
 bool FormWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) form_.fireActivated();
   return QWidget::event(e);

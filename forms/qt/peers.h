@@ -42,6 +42,7 @@ class FormWindow : public QWidget, public FormPeer {
   void close() override;
   bool isVisible() const override;
   bool isActive() const override;
+  void announce(const std::string& text) override;
 
   ClientArea* client() const { return client_; }
   QMenuBar* menuBar();  // made on first use
@@ -60,11 +61,14 @@ class FormWindow : public QWidget, public FormPeer {
 
 // The widget of a control: it reports the keys, the focus leaving, and the mouse's presses and
 // releases, and leaves to the forms layer what they mean (clicks, pushing a button, taking the
-// focus), so Qt's own handling of them does not run.
+// focus), so Qt's own handling of them does not run. What assistive technology tells of it is
+// the widget's accessible name and description, and its role.
 template <class Widget>
 class ControlWidget : public Widget {
  public:
   ControlWidget(Control& control, QWidget* parent) : Widget(parent), control_(control) {}
+  Control& control() const { return control_; }
+  AccessibleRole role() const { return role_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -75,6 +79,7 @@ class ControlWidget : public Widget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
   Control& control_;
+  AccessibleRole role_ = AccessibleRole::Default;
 };
 
 class PictureWidget : public ControlWidget<QWidget>, public ControlPeer {
@@ -86,6 +91,9 @@ class PictureWidget : public ControlWidget<QWidget>, public ControlPeer {
   void setFocus() override;
   bool hasFocus() const override;
   void refresh() override;
+  void setAccessibleName(const std::string& name) override;
+  void setAccessibleDescription(const std::string& description) override;
+  void setAccessibleRole(AccessibleRole role) override { role_ = role; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -108,6 +116,9 @@ class ButtonWidget : public ControlWidget<QPushButton>, public ButtonPeer {
   void setFocus() override;
   bool hasFocus() const override;
   void refresh() override;
+  void setAccessibleName(const std::string& name) override;
+  void setAccessibleDescription(const std::string& description) override;
+  void setAccessibleRole(AccessibleRole role) override { role_ = role; }
   void setCaption(const std::string& caption) override;
   void setPushed(bool pushed) override;
 };

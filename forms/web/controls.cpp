@@ -34,6 +34,14 @@ EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size), {
 });
 EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
 EM_JS(int, page_isActive, (int id), { return Page.isActive(id); });
+EM_JS(void, page_announce, (int id, const char* text), { Page.announce(id, UTF8ToString(text)); });
+EM_JS(void, page_setAccessible, (int id, const char* what, const char* value), {
+  Page.setAccessible(id, UTF8ToString(what), UTF8ToString(value));
+});
+EM_JS(void, page_group, (const int* ids, int count, const char* name), {
+  Page.group(Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)), UTF8ToString(name));
+});
+EM_JS(int, page_prefersReducedMotion, (), { return Page.prefersReducedMotion(); });
 EM_JS(void, page_createCanvas, (int id, int form), { Page.createCanvas(id, form); });
 EM_JS(void, page_placeCanvas, (int id, double left, double top, double width, double height,
                                int deviceWidth, int deviceHeight), {
@@ -107,6 +115,9 @@ void FormPage::show() {
 
 bool FormPage::isActive() const { return visible_ && page_isActive(id()) != 0; }
 
+// Into the form's live region, which screen readers read out when they are next idle.
+void FormPage::announce(const std::string& text) { page_announce(id(), text.c_str()); }
+
 // A page cannot close itself; the form only leaves the screen.
 void FormPage::close() {
   visible_ = false;
@@ -126,6 +137,25 @@ void ControlElement<Peer>::setFocus() {
 template <class Peer>
 bool ControlElement<Peer>::hasFocus() const {
   return page_hasFocus(id()) != 0;
+}
+// As the element's ARIA name, description and role.
+template <class Peer>
+void ControlElement<Peer>::setAccessibleName(const std::string& name) {
+  page_setAccessible(id(), "name", name.c_str());
+}
+template <class Peer>
+void ControlElement<Peer>::setAccessibleDescription(const std::string& description) {
+  page_setAccessible(id(), "description", description.c_str());
+}
+template <class Peer>
+void ControlElement<Peer>::setAccessibleRole(AccessibleRole role) {
+  const char* aria = "";  // the element's own
+  switch (role) {
+    case AccessibleRole::Graphic: aria = "img"; break;
+    case AccessibleRole::PushButton: aria = "button"; break;
+    case AccessibleRole::Default: break;
+  }
+  page_setAccessible(id(), "role", aria);
 }
 
 // ---- picture areas
@@ -206,6 +236,17 @@ std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) { return std::ma
 std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
   return std::make_unique<web::MenuEntry>(item, web::pageOf(parent).id());
 }
+
+// A group element around them, named: the page's elements are its tree for screen readers.
+void groupControls(const std::vector<ControlPeer*>& members, const std::string& name) {
+  std::vector<int> ids;
+  for (ControlPeer* member : members)
+    if (auto* element = dynamic_cast<web::Element*>(member)) ids.push_back(element->id());
+  web::page_group(ids.data(), static_cast<int>(ids.size()), name.c_str());
+}
+
+// The browser's prefers-reduced-motion, which follows the system's setting.
+bool prefersReducedMotion() { return web::page_prefersReducedMotion() != 0; }
 
 }  // namespace forms::backend
 

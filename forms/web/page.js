@@ -72,18 +72,29 @@ var Page = {
   // The pointer's presses and releases on a control, the release wherever it happens: the
   // control keeps the pointer from the press on. A touch is a press of the main button.
   pointerInput: function(id, el) {
+    var released = false;  // the click event that follows a release is the forms layer's already
     el.addEventListener('pointerdown', function(e) {
       if (e.button === 0) el.setPointerCapture(e.pointerId);
-      Page.call('web_press', [id, e.button === 0 ? 0 : 1]);
+      Page.pointing = true;
+      try {
+        Page.call('web_press', [id, e.button === 0 ? 0 : 1]);
+      } finally {
+        Page.pointing = false;
+      }
     });
     el.addEventListener('pointerup', function(e) {
       var r = el.getBoundingClientRect();
       var over = e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+      released = true;  // until the click that follows in the same task, if any
+      setTimeout(function() { released = false; }, 0);
       if (!Page.call('web_release', [id, e.button === 0 ? 0 : 1, over ? 1 : 0])) Module._web_pressLost(id);
     });
     el.addEventListener('pointercancel', function() { Module._web_pressLost(id); });
-    // The forms layer gives the focus on a press; the browser's own would scroll to the control.
-    el.addEventListener('mousedown', function(e) { e.preventDefault(); });
+    // A click with no pointer behind it (a screen reader's press, which the keys' defaults, all
+    // prevented, never make) is passed on.
+    el.addEventListener('click', function() {
+      if (!released) Page.call('web_click', [id]);
+    });
   },
 
   // ---- forms
@@ -105,10 +116,39 @@ var Page = {
     menu.setAttribute('role', 'menubar');
     var client = document.createElement('div');
     client.className = 'client';
-    root.append(caption, menu, client);
+    // What the program says to screen readers (Form::Announce): read out when they are idle.
+    var live = document.createElement('div');
+    live.className = 'live';
+    live.setAttribute('role', 'status');
+    root.append(caption, menu, client, live);
     document.body.append(root);
     Page.elements.set(id, root);
-    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon});
+    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon, live: live});
+  },
+
+  announce: function(id, text) { Page.forms.get(id).live.textContent = text; },
+
+  // A control's name, description and role for screen readers, as ARIA has them.
+  setAccessible: function(id, what, value) {
+    var el = Page.elements.get(id);
+    var attribute = {name: 'aria-label', description: 'aria-description', role: 'role'}[what];
+    if (value) el.setAttribute(attribute, value);
+    else el.removeAttribute(attribute);
+  },
+
+  // Controls put in a named group, where the first of them stood: the tiles of a board.
+  group: function(ids, name) {
+    var members = ids.map(function(n) { return Page.elements.get(n); });
+    var group = document.createElement('div');
+    group.className = 'group';
+    group.setAttribute('role', 'group');
+    group.setAttribute('aria-label', name);
+    members[0].before(group);
+    group.append.apply(group, members);
+  },
+
+  prefersReducedMotion: function() {
+    return window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
   },
 
   setTitle: function(id, text) {
@@ -274,11 +314,6 @@ var Page = {
     // Also while the program runs, as when it opens a message box: the button lets go at once.
     button.addEventListener('focusout', function() { Module._web_focusLost(id); });
     Page.pointerInput(id, button);
-    // The pointer's clicks and the keyboard's are the forms layer's; a click the browser makes
-    // itself (an accessibility tool's, which has no pointer behind it) is passed on.
-    button.addEventListener('click', function(e) {
-      if (e.detail === 0) Page.call('web_click', [id]);
-    });
     Page.forms.get(form).client.append(button);
   },
 
@@ -291,7 +326,43 @@ var Page = {
     Page.elements.set(id, item);
     item.addEventListener('mousedown', function(e) { e.preventDefault(); });  // the focus stays
     item.addEventListener('click', function() { Page.call('web_click', [id]); });
+    // In the menu bar from the keyboard: Return, Space or Down chooses the item, Escape, F10 or
+    // Alt leaves the bar, and no key reaches the game meanwhile.
+    item.addEventListener('keydown', function(e) {
+      e.stopPropagation();
+      e.preventDefault();
+      if (e.key === 'Enter' || e.key === ' ' || e.key === 'ArrowDown') {
+        Page.leaveMenu();
+        Page.call('web_click', [id]);
+      } else if (e.key === 'Escape' || e.key === 'F10' || e.key === 'Alt' || e.key === 'Tab') {
+        Page.leaveMenu();
+      } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+        var items = Array.from(item.parentNode.children);
+        items[(items.indexOf(item) + (e.key === 'ArrowLeft' ? items.length - 1 : 1)) % items.length].focus();
+      }
+    });
+    item.addEventListener('blur', function() {
+      if (!item.parentNode.contains(document.relatedTarget)) Page.menuReturn = null;
+    });
     Page.forms.get(form).menu.append(item);
+  },
+
+  // F10, or Alt pressed and let go alone, puts the keyboard in the form's menu bar, as on a
+  // desktop; leaving it gives the focus back where it was.
+  menuKey: false,  // F10 or Alt went down, alone
+  menuReturn: null,
+  enterMenu: function() {
+    var form = Page.shownForm();
+    var first = form && form.menu.firstElementChild;
+    if (!first || Page.busy) return;
+    Page.menuReturn = document.activeElement;
+    first.focus();
+  },
+  leaveMenu: function() {
+    var back = Page.menuReturn;
+    Page.menuReturn = null;
+    if (back && back !== document.body && back.focus) back.focus({preventScroll: true});
+    else if (document.activeElement) document.activeElement.blur();
   },
 
   placeElement: function(id, left, top, width, height) {
@@ -311,9 +382,12 @@ var Page = {
     if (!visible && document.activeElement === el) el.blur();
     if (visible) Page.drawUnseen();
   },
+  // The focus the forms layer gives on a press is the browser's own, which follows the press:
+  // the browser then shows no focus mark, as for any click.
+  pointing: false,
   focus: function(id) {
     var el = Page.elements.get(id);
-    if (el) el.focus({preventScroll: true});
+    if (el && !Page.pointing) el.focus({preventScroll: true});
   },
   hasFocus: function(id) { return document.activeElement === Page.elements.get(id) ? 1 : 0; },
 
@@ -341,10 +415,14 @@ var Page = {
   makeDialog: function() {
     var dialog = document.createElement('dialog');
     dialog.className = 'box';
+    // Named by its title and described by its text, as a desktop's message box is read; the
+    // icon says nothing the text does not.
+    dialog.setAttribute('aria-labelledby', 'box-title');
+    dialog.setAttribute('aria-describedby', 'box-text');
     dialog.innerHTML =
-      '<div class="box-caption"><span class="box-title"></span>' +
+      '<div class="box-caption"><span class="box-title" id="box-title"></span>' +
       '<button type="button" class="box-close" aria-label="閉じる" tabindex="-1">×</button></div>' +
-      '<div class="box-body"><span class="box-icon"></span><p class="box-text"></p></div>' +
+      '<div class="box-body"><span class="box-icon" aria-hidden="true"></span><p class="box-text" id="box-text"></p></div>' +
       '<div class="box-buttons"><button type="button" class="box-ok">OK</button></div>';
     dialog.querySelector('.box-ok').addEventListener('click', Page.closeBox);
     dialog.querySelector('.box-close').addEventListener('click', Page.closeBox);
@@ -494,7 +572,7 @@ window.addEventListener('error', function(e) {
 document.addEventListener('mousedown', function(e) {
   var target = e.target.closest ? e.target : document.body;
   var keeps = Page.boxOpen ? !target.closest('dialog.box button')
-                           : target.closest('.form') && !target.closest('.client > canvas, .client > button');
+                           : target.closest('.form') && !target.closest('.client canvas, .client button');
   if (keeps) e.preventDefault();
 }, true);
 
@@ -519,6 +597,18 @@ document.addEventListener('keydown', function(e) {
     var form = Page.shownForm();
     if (form) Page.call('web_tab', [form.id, e.shiftKey ? 1 : 0]);
   }
+  // F10, and Alt with no other key, are keys of the game like any other, and then take the
+  // keyboard to the menu bar when they come up (unless what they did opened a box).
+  Page.menuKey = !Page.menuReturn && !e.repeat &&
+                 ((e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey) || e.key === 'Alt');
+  if (Page.menuKey) e.preventDefault();
+}, true);
+document.addEventListener('keyup', function(e) {
+  if (Page.menuKey && (e.key === 'F10' || e.key === 'Alt') && !Page.boxOpen) {
+    e.preventDefault();
+    Page.enterMenu();
+  }
+  Page.menuKey = false;
 }, true);
 document.addEventListener('keydown', function(e) {
   if (Page.boxOpen || e.defaultPrevented) return;

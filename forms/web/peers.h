@@ -49,6 +49,7 @@ class FormPage : public FormPeer, public Element {
   void close() override;
   bool isVisible() const override { return visible_; }
   bool isActive() const override;
+  void announce(const std::string& text) override;
 
   Form& form() { return form_; }
 
@@ -74,6 +75,9 @@ class ControlElement : public Peer, public ControlBase {
   void setVisible(bool visible) override;
   void setFocus() override;
   bool hasFocus() const override;
+  void setAccessibleName(const std::string& name) override;
+  void setAccessibleDescription(const std::string& description) override;
+  void setAccessibleRole(AccessibleRole role) override;
 
  protected:
   explicit ControlElement(Control& control) : ControlBase(control) {}

@@ -99,10 +99,31 @@ LRESULT ChildBase::report(UINT message, WPARAM wParam, LPARAM lParam, bool& hand
     case WM_CAPTURECHANGED:
       if (!lettingGo_) control_.firePressLost();
       return 0;
+    case WM_GETOBJECT:
+      if (!accessibleSet_ || static_cast<LONG>(lParam) != OBJID_CLIENT) break;
+      return accessibleObject(*this, wParam);
     default:
-      handled = false;
-      return 0;
+      break;
   }
+  handled = false;
+  return 0;
+}
+
+void ChildBase::nameForAccessibility(const std::string& name) {
+  accessibleName_ = widen(name);
+  accessibleSet_ = true;
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void ChildBase::describeForAccessibility(const std::string& description) {
+  accessibleDescription_ = widen(description);
+  accessibleSet_ = true;
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void ChildBase::roleForAccessibility(AccessibleRole role) {
+  accessibleRole_ = role;
+  accessibleSet_ = true;
 }
 
 // ---- picture areas
@@ -112,6 +133,11 @@ PictureWindow::PictureWindow(FormWindow& form, PictureBox& box)
   HWND hwnd = CreateWindowExW(0, PictureClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0,
                               0, form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   adopt(hwnd);
+}
+
+void PictureWindow::setAccessibleName(const std::string& name) {
+  SetWindowTextW(hwnd_, widen(name).c_str());
+  nameForAccessibility(name);
 }
 
 void PictureWindow::place(int x, int y, int width, int height) {
@@ -256,6 +282,16 @@ std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form& parent) {
 }
 std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
   return std::make_unique<win32::Win32MenuItem>(item, win32::windowFor(parent));
+}
+
+// Windows' screen readers read the controls of a window in order, each named; a group would need
+// a window of its own around them.
+void groupControls(const std::vector<ControlPeer*>&, const std::string&) {}
+
+// Windows' "Show animations in Windows" (client-area animations) off means less motion.
+bool prefersReducedMotion() {
+  BOOL animate = TRUE;
+  return SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0) && !animate;
 }
 
 }  // namespace forms::backend

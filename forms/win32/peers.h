@@ -61,9 +61,17 @@ class ChildBase {
 
   HWND hwnd() const { return hwnd_; }
   static ChildBase* from(HWND hwnd);
+  Control& control() const { return control_; }
 
   // The form's scale changed: the control takes its place and look at the new one.
   virtual void scaleChanged();
+
+  // What assistive technology is told of the control (accessible.cpp): once any is set, the
+  // window answers WM_GETOBJECT with an accessible object that says them, and the rest as
+  // Windows' own object for the window does. Changes of name and description are announced.
+  const std::wstring& accessibleName() const { return accessibleName_; }
+  const std::wstring& accessibleDescription() const { return accessibleDescription_; }
+  AccessibleRole accessibleRole() const { return accessibleRole_; }
 
  protected:
   ChildBase(FormWindow& form, Control& control);
@@ -77,13 +85,23 @@ class ChildBase {
   // The messages every control's window reports alike: keys, the focus, the main button. Sets
   // `handled` when the window must not see the message itself.
   LRESULT report(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+  void nameForAccessibility(const std::string& name);
+  void describeForAccessibility(const std::string& description);
+  void roleForAccessibility(AccessibleRole role);
 
   FormWindow& form_;
   Control& control_;
   HWND hwnd_ = nullptr;
   RECT place_ = {0, 0, 0, 0};  // where the control stands, in the program's pixels
   bool lettingGo_ = false;     // the control itself gives up the mouse it held
+  std::wstring accessibleName_, accessibleDescription_;
+  AccessibleRole accessibleRole_ = AccessibleRole::Default;
+  bool accessibleSet_ = false;
 };
+
+// Windows' accessible object for a control whose name, description or role the program set
+// (accessible.cpp), as WM_GETOBJECT answers it.
+LRESULT accessibleObject(ChildBase& child, WPARAM wParam);
 
 // A control peer of kind Peer on a child window.
 template <class Peer>
@@ -93,6 +111,9 @@ class ChildWindow : public Peer, public ChildBase {
   void setVisible(bool visible) override { showWindow(visible); }
   void setFocus() override { focusWindow(); }
   bool hasFocus() const override { return windowHasFocus(); }
+  void setAccessibleName(const std::string& name) override { nameForAccessibility(name); }
+  void setAccessibleDescription(const std::string& description) override { describeForAccessibility(description); }
+  void setAccessibleRole(AccessibleRole role) override { roleForAccessibility(role); }
 
  protected:
   using ChildBase::ChildBase;
@@ -111,6 +132,9 @@ class FormWindow : public FormPeer {
   void close() override;
   bool isVisible() const override;
   bool isActive() const override;
+  // Windows' screen readers read the controls' changes of name and description, announced as
+  // they happen: nothing more to say.
+  void announce(const std::string&) override {}
 
   HWND hwnd() const { return hwnd_; }
   static FormWindow* from(HWND hwnd);
@@ -173,6 +197,8 @@ class PictureWindow : public ChildWindow<ControlPeer> {
  public:
   PictureWindow(FormWindow& form, PictureBox& box);
 
+  // Its window text too: the name tools that read window texts find.
+  void setAccessibleName(const std::string& name) override;
   void place(int x, int y, int width, int height) override;
   void refresh() override;
   void scaleChanged() override;

@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "board/geometry.h"
+#include "board/notation.h"
 #include "forms/qt/widgets.h"
 #include "support.h"
+#include "window/accessibility.h"
 
 using support::Game;
 
@@ -179,6 +181,44 @@ class WindowTest : public QObject {
     QVERIFY(!recording.calls.empty());
     QCOMPARE(recording.calls.front(), 's');
     QCOMPARE(std::count(recording.calls.begin(), recording.calls.end(), 's'), 1);
+  }
+
+  // What a screen reader is told of the tiles: each named by its piece, described by where it
+  // stands, through loading and moves; the reference picture named.
+  void accessibleNames() {
+    Game game;
+    support::MessageBoxes boxes;  // the congratulation, closed as it comes
+    support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
+    QCOMPARE(forms::qt::widgetOf(game.form.Picture3)->accessibleName(), QStringLiteral("見本の写真"));
+    const QWidget* ten = forms::qt::widgetOf(game.form.Picture2[10]);
+    QCOMPARE(ten->accessibleName(), QStringLiteral("ピース 3行3列"));
+    QCOMPARE(ten->accessibleDescription(), QStringLiteral("位置 3行4列"));
+    QCOMPARE(forms::qt::widgetOf(game.form.Picture2[0])->accessibleDescription(), QStringLiteral("位置 1行1列"));
+    support::pressKey(game.form, Qt::Key_Left);
+    QCOMPARE(ten->accessibleDescription(), QStringLiteral("位置 3行3列"));
+    const QWidget* eleven = forms::qt::widgetOf(game.form.Picture2[11]);
+    QCOMPARE(eleven->accessibleName(), QStringLiteral("ピース 3行4列"));
+    QCOMPARE(eleven->accessibleDescription(), QStringLiteral("位置 3行4列"));
+  }
+
+  void moveAnnouncements_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one tile") << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "ピース 2行3列を位置 2行2列へ";
+    QTest::newRow("three tiles, the one beside the gap first")
+        << "0 1 2 3/. 4 5 6/8 9 A 7" << 7
+        << "ピース 2行1列を位置 2行1列へ、ピース 2行2列を位置 2行2列へ、ピース 2行3列を位置 2行3列へ";
+    QTest::newRow("nothing moved") << "0 1 2 3/4 . 6 7/8 9 A 5" << 0 << "";
+  }
+
+  void moveAnnouncements() {
+    QFETCH(QString, before);
+    QFETCH(int, cell);
+    QFETCH(QString, said);
+    board::Board b = *board::parse(before.toStdString());
+    const board::Slide slid = b.moveByClick(cell);
+    QCOMPARE(QString::fromStdString(accessible::MoveAnnouncement(b, slid)), said);
   }
 
   // The particle table of the celebration, as loading fills it: colours follow the random

@@ -18,6 +18,10 @@
 //   requests                      since the page was opened: what it asked for (its own files by
 //                                 name), what the server served and refused, and any error the
 //                                 page reported
+//   ax                            the page's accessibility tree, as a screen reader gets it:
+//                                 {role, name, description, focused, children}, every node
+//   media {features}              the page told of the player's preferences, as
+//                                 [{name: 'prefers-reduced-motion', value: 'reduce'}]
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -145,6 +149,8 @@ const commands = {
   },
   back: async () => (await page.bringToFront(), true),
   requests: () => ({asked, served, refused, errors}),
+  ax: async () => page.accessibility.snapshot({interestingOnly: false}),
+  media: async ({features}) => (await page.emulateMediaFeatures(features), true),
 };
 
 const lines = readline.createInterface({input: process.stdin});

@@ -18,7 +18,7 @@ from PIL import Image  # noqa: E402
 # The desktop tests' key names, as the browser names them.
 KEYS = {"Down": "ArrowDown", "Up": "ArrowUp", "Left": "ArrowLeft", "Right": "ArrowRight",
         "Return": "Enter", "space": "Space", "a": "KeyA", "Escape": "Escape", "Tab": "Tab",
-        "shift+Tab": "Shift+Tab"}
+        "shift+Tab": "Shift+Tab", "F10": "F10", "Alt": "Alt"}
 # Smaller than the page by a little: a key whose default scrolls would move it.
 VIEWPORT = (1240, 600)
 PAGE_FILES = ["index.html", "forms.css", "puzzle.js", "puzzle.wasm"]

@@ -4,7 +4,14 @@
 // check and ends with status 1 if any failed.
 #include "forms/win32/peers.h"  // windows.h first
 
+#include <oleacc.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <map>
+#include <queue>
+#include <random>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -498,6 +505,278 @@ void creditsAndTimers(Form1& form) {
   CHECK(GetFocus() == hwndOf(form.Picture2[2]));
 }
 
+// ---- what a screen reader reads: the form's child windows, through their accessible objects
+
+struct Read {
+  HWND hwnd;
+  std::string name, description;
+  LONG role;
+};
+
+BOOL CALLBACK collect(HWND child, LPARAM out) {
+  if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(child);
+  return TRUE;
+}
+
+// Every visible control of the window, as its accessible object (MSAA) says it.
+std::vector<Read> readWindow(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window, collect, reinterpret_cast<LPARAM>(&children));
+  std::vector<Read> read;
+  for (HWND child : children) {
+    IAccessible* object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+    if (FAILED(got) || !object) continue;
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr, description = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    object->get_accRole(self, &role);
+    read.push_back({child, narrow(name ? name : L""), narrow(description ? description : L""),
+                    role.vt == VT_I4 ? role.lVal : 0});
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+  }
+  return read;
+}
+
+// "ピース 2行3列" and "位置 2行3列": the cell they name, or -1.
+int cellNamed(const std::string& text, const std::string& word) {
+  int row = 0, column = 0;
+  const std::string form = word + " %d行%d列";
+  if (text.rfind(word + " ", 0) != 0 || std::sscanf(text.c_str() + word.size() + 1, "%d", &row) != 1) return -1;
+  const std::size_t at = text.find("行");
+  if (at == std::string::npos || std::sscanf(text.c_str() + at + std::string("行").size(), "%d", &column) != 1) return -1;
+  (void)form;
+  return (row - 1) * board::Columns + (column - 1);
+}
+
+// The board as the tiles' names and descriptions say: the piece in each cell, -1 for none.
+std::vector<int> readBoard(HWND window, std::map<HWND, int>* tileOf = nullptr) {
+  std::vector<int> board(board::Cells, -1);
+  for (const Read& r : readWindow(window)) {
+    const int piece = cellNamed(r.name, "ピース"), cell = cellNamed(r.description, "位置");
+    if (piece < 0 || r.role != ROLE_SYSTEM_PUSHBUTTON) continue;
+    if (cell < 0 || board[static_cast<std::size_t>(cell)] != -1) return {};
+    board[static_cast<std::size_t>(cell)] = piece;
+    if (tileOf) (*tileOf)[r.hwnd] = piece;
+  }
+  return board;
+}
+
+int gapIn(const std::vector<int>& board) {
+  for (int c = 0; c < board::Cells; ++c)
+    if (board[static_cast<std::size_t>(c)] < 0 || board[static_cast<std::size_t>(c)] == board::GapTile) return c;
+  return -1;
+}
+
+// The board after a key, by the rules: the tile beside the gap, away from the arrow, moves in.
+std::vector<int> afterKey(std::vector<int> board, WORD vk) {
+  const int gap = gapIn(board), next = gapAfter(gap, vk);
+  std::swap(board[static_cast<std::size_t>(gap)], board[static_cast<std::size_t>(next)]);
+  return board;
+}
+
+// Keys that bring the board home: weighted A* on the Manhattan distance, as the end-to-end tests'.
+std::vector<WORD> solve(std::vector<int> start) {
+  for (int& t : start)
+    if (t < 0) t = board::GapTile;
+  auto h = [](const std::vector<int>& b) {
+    int d = 0;
+    for (int c = 0; c < board::Cells; ++c)
+      if (b[static_cast<std::size_t>(c)] != board::GapTile)
+        d += std::abs(c / 4 - b[static_cast<std::size_t>(c)] / 4) + std::abs(c % 4 - b[static_cast<std::size_t>(c)] % 4);
+    return d;
+  };
+  using Node = std::pair<int, std::vector<int>>;
+  std::priority_queue<Node, std::vector<Node>, std::greater<>> frontier;
+  std::map<std::vector<int>, std::pair<std::vector<int>, WORD>> came;
+  std::map<std::vector<int>, int> cost;
+  frontier.push({2 * h(start), start});
+  came[start] = {{}, 0};
+  cost[start] = 0;
+  while (!frontier.empty()) {
+    const std::vector<int> at = frontier.top().second;
+    frontier.pop();
+    if (h(at) == 0 && at[board::GapTile] == board::GapTile) {
+      std::vector<WORD> keys;
+      for (std::vector<int> b = at; came[b].second; b = came[b].first) keys.push_back(came[b].second);
+      std::reverse(keys.begin(), keys.end());
+      return keys;
+    }
+    for (WORD vk : std::array<WORD, 4>{VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT}) {
+      std::vector<int> next = afterKey(at, vk);
+      if (next == at || came.count(next)) continue;
+      came[next] = {at, vk};
+      cost[next] = cost[at] + 1;
+      frontier.push({cost[next] + 2 * h(next), next});
+    }
+  }
+  return {};
+}
+
+std::vector<std::pair<DWORD, HWND>> winEvents;  // name and description changes, as announced
+
+void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (object == OBJID_CLIENT && child == CHILDID_SELF) winEvents.emplace_back(event, hwnd);
+}
+
+// The window's pixels in the rectangle of a control, as on the screen.
+std::vector<std::uint32_t> pixelsOf(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  HDC screen = GetDC(hwnd), memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.right;
+  info.bmiHeader.biHeight = -r.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+  const auto* p = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(p, p + static_cast<std::size_t>(r.right) * static_cast<std::size_t>(r.bottom));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, screen);
+  return pixels;
+}
+
+IAccessible* accessibleOf(HWND hwnd) {
+  IAccessible* object = nullptr;
+  AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+  return object;
+}
+
+VARIANT self() {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = CHILDID_SELF;
+  return v;
+}
+
+// The game as a screen reader has it: the tiles found by their names, the board by their
+// descriptions, 30 random moves by the keys and by the tiles' default action, each followed and
+// heard announced, then a solve to the congratulation.
+void accessibility(Form1& form) {
+  HWND window = hwndOf(form);
+  // A new game: a click on the button named シャッフル. (Space there would first report the
+  // solved board the last step left, as any key does.)
+  for (const Read& r : readWindow(window))
+    if (r.name == "シャッフル") click(centreOf(r.hwnd));
+  const std::vector<Read> read = readWindow(window);
+  int tiles = 0, references = 0;
+  for (const Read& r : read) {
+    if (cellNamed(r.name, "ピース") >= 0 && r.role == ROLE_SYSTEM_PUSHBUTTON) {
+      ++tiles;
+      wchar_t text[64];
+      GetWindowTextW(r.hwnd, text, 64);
+      CHECK(narrow(text) == r.name);  // the window text is the name too
+    }
+    if (r.name == "見本の写真" && r.role == ROLE_SYSTEM_GRAPHIC) ++references;
+  }
+  if (tiles != 11 || references != 1)
+    for (const Read& r : read) std::printf("  read: '%s' '%s' role %ld\n", r.name.c_str(), r.description.c_str(), r.role);
+  CHECK(tiles == 11 && references == 1);
+
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, heard,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  CHECK(hook != nullptr);
+  SetFocus(hwndOf(form.Picture2[0]));
+  pump(50);
+  std::mt19937 pick(1221);
+  std::map<HWND, int> tileOf;
+  std::vector<int> board = readBoard(window, &tileOf);
+  CHECK(gapIn(board) >= 0);
+  int heardMoves = 0;
+  for (int move = 0; move < 30 && !board.empty(); ++move) {
+    winEvents.clear();
+    std::vector<int> expected;
+    if (pick() % 2) {
+      const WORD vk = std::array<WORD, 4>{VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}[pick() % 4];
+      expected = afterKey(board, vk);
+      press(vk);
+    } else {
+      // A tile beside the gap, pressed as a screen reader presses one: its default action.
+      const int gap = gapIn(board);
+      std::vector<int> beside;
+      if (gap % board::Columns > 0) beside.push_back(gap - 1);
+      if (gap % board::Columns < board::Columns - 1) beside.push_back(gap + 1);
+      if (gap >= board::Columns) beside.push_back(gap - board::Columns);
+      if (gap < board::Cells - board::Columns) beside.push_back(gap + board::Columns);
+      const int cell = beside[pick() % beside.size()];
+      expected = board;
+      std::swap(expected[static_cast<std::size_t>(gap)], expected[static_cast<std::size_t>(cell)]);
+      for (const auto& [hwnd, piece] : tileOf) {
+        if (piece != board[static_cast<std::size_t>(cell)]) continue;
+        IAccessible* object = accessibleOf(hwnd);
+        CHECK(object && SUCCEEDED(object->accDoDefaultAction(self())));
+        if (object) object->Release();
+      }
+    }
+    if (!pumpUntil([&] { return readBoard(window) == expected; }, 3000)) {
+      std::printf("  move %d: the board as read is not as the rules say\n", move + 1);
+      CHECK(!"the moves followed through the descriptions");
+      break;
+    }
+    // Each tile that moved was heard: its description's change, announced.
+    for (const auto& [hwnd, piece] : tileOf) {
+      const auto at = [piece](const std::vector<int>& b) { return std::find(b.begin(), b.end(), piece) - b.begin(); };
+      if (at(board) == at(expected)) continue;
+      ++heardMoves;
+      CHECK(std::count(winEvents.begin(), winEvents.end(), std::pair<DWORD, HWND>{EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd}) >= 1);
+    }
+    board = expected;
+  }
+  CHECK(heardMoves > 0);
+
+  // Solved by the keys found from the board as read; the congratulation, and tile 11 named too.
+  const std::size_t shown = boxes.size();
+  for (WORD vk : solve(board)) press(vk);
+  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  CHECK(boxes.size() > shown && boxes.back().text == "すごいですね！　完成しました");
+  std::vector<int> home(board::Cells);
+  for (int c = 0; c < board::Cells; ++c) home[static_cast<std::size_t>(c)] = c;
+  CHECK(readBoard(window) == home);
+  UnhookWinEvent(hook);
+}
+
+// Asked for less motion (client-area animations off), the fireworks show still: the reference
+// picture the same from tick to tick and not the photograph; otherwise they move.
+void reducedMotion(Form1& form) {
+  HWND reference = hwndOf(form.Picture3);
+  for (const BOOL animate : {FALSE, TRUE}) {
+    CHECK(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(animate)), 0));
+    board::Board oneMove;
+    oneMove.moveByKey(board::Arrow::Right);  // tile 10 beside the gap
+    form.SetBoard(oneMove);
+    pump(50);
+    const auto photo = pixelsOf(reference);
+    SetFocus(hwndOf(form.Picture2[0]));
+    const std::size_t shown = boxes.size();
+    press(VK_LEFT);
+    CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+    CHECK(pumpUntil([&] { return pixelsOf(reference) != photo; }, 3000));
+    std::set<std::vector<std::uint32_t>> frames;
+    for (int i = 0; i < 6; ++i) {
+      pump(60);
+      frames.insert(pixelsOf(reference));
+    }
+    std::printf("  animations %s: %zu different frames of 6\n", animate ? "on" : "off", frames.size());
+    CHECK(animate ? frames.size() > 1 : frames.size() == 1);
+    CHECK(!frames.count(photo));
+  }
+}
+
 // Key codes and shift state as Windows gives them, on a plain form of the back end's.
 void keyCodes() {
   forms::Form form;
@@ -563,7 +842,8 @@ int main() {
       {"greetings and layout", greetingsAndLayout}, {"painting", painting}, {"keys", keys},
       {"tab order", tabOrder}, {"button and clicks", buttonAndClicks},
       {"Return on the button", returnOnButton}, {"screen scales", scaleChanges},
-      {"credits and timers", creditsAndTimers}};
+      {"credits and timers", creditsAndTimers}, {"accessibility", accessibility},
+      {"reduced motion", reducedMotion}};
   {
     Form1 form;
     for (const auto& [name, step] : steps) {
