@@ -18,7 +18,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from test_web import Browser  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "9"))
-FILES = ["index.html", "forms.css", "puzzle.js", "puzzle.wasm"]
 MARKS = """new Promise((resolve) => {
     const read = () => {
         const at = (name) => performance.getEntriesByName(name).map((e) => e.startTime)[0];
@@ -32,14 +31,14 @@ MARKS = """new Promise((resolve) => {
 
 def sizes(build):
     total_raw = total_gz = 0
-    print(f"{'file':<14}{'bytes':>10}{'gzip -9':>10}")
-    for name in FILES:
+    print(f"{'file':<30}{'bytes':>10}{'gzip -9':>10}")
+    for name in sorted(os.listdir(build)):
         with open(os.path.join(build, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))
         total_raw, total_gz = total_raw + len(data), total_gz + packed
-        print(f"{name:<14}{len(data):>10}{packed:>10}")
-    print(f"{'in all':<14}{total_raw:>10}{total_gz:>10}")
+        print(f"{name:<30}{len(data):>10}{packed:>10}")
+    print(f"{'in all':<30}{total_raw:>10}{total_gz:>10}")
 
 
 def main(build):

@@ -8,4 +8,4 @@ ensure_packages python3 python3-pil "${WEB_PACKAGES[@]}"
 cmake --preset web >/dev/null
 cmake --build --preset web
 bash tests/web/install.sh
-exec /usr/bin/python3 bench/web.py build/web
+exec /usr/bin/python3 bench/web.py build/web/page

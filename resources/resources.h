@@ -13,7 +13,7 @@ std::span<const unsigned char> PhotoJpeg();
 std::vector<std::span<const unsigned char>> WindowIcons();
 
 // The program's own Japanese font (OpenType), holding the characters of its texts; empty where
-// the platform always has them (Windows).
+// the platform always has them (Windows) or brings them another way (the web page's style sheet).
 std::span<const unsigned char> TextFont();
 
 }  // namespace resources

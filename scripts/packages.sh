@@ -19,8 +19,9 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 python3-p
                   fonts-wine fonts-noto-cjk locales)
 
 # Needed to build the page for browsers and to play it in a browser under test: Debian's
-# Emscripten (which brings Node.js), and Chromium. npm fetches the browser driver the tests pin.
-WEB_PACKAGES=(emscripten chromium)
+# Emscripten (which brings Node.js), and Chromium; and nginx, whose example configuration the
+# tests run. npm fetches the browser driver the tests pin.
+WEB_PACKAGES=(emscripten chromium nginx-light)
 # npm comes with some builds of Node.js; Debian's own Node.js has it as a package of its own.
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
@@ -37,6 +38,13 @@ ensure_packages() {
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}"
+  # The tests run nginx themselves, on a socket of their own: the package must not start the
+  # system's nginx, which would serve its default site on port 80 to the network. Masked before
+  # it is installed (`systemctl unmask nginx` undoes it); where no systemd runs, nothing starts.
+  if [[ " ${missing[*]} " == *" nginx-light "* ]] && [ -d /run/systemd/system ]; then
+    echo "nginx is installed for the tests only, and kept from starting as a service (systemctl unmask nginx undoes that)"
+    "${sudo[@]}" systemctl mask nginx.service
+  fi
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

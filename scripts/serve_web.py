@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""serve_web.py [DIR]: serves the page built for browsers (DIR, build/web by default) on this
+"""serve_web.py [DIR]: serves the page built for browsers (DIR, build/web/page by default) on this
 machine only, for playing it here, and prints the address to open.
 
 It listens on 127.0.0.1 alone, and only under a random path that it prints to this terminal and
@@ -12,21 +12,27 @@ import os
 import secrets
 import sys
 
-FILES = {
-    "index.html": "text/html; charset=utf-8",
-    "forms.css": "text/css; charset=utf-8",
-    "puzzle.js": "text/javascript; charset=utf-8",
-    "puzzle.wasm": "application/wasm",
+# The page's files, by their endings: what the folder holds is served, and nothing else.
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
+    ".svg": "image/svg+xml",
+    ".woff2": "font/woff2",
 }
 
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                           os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "web"))
-    missing = [name for name in FILES if not os.path.isfile(os.path.join(root, name))]
-    if missing:
-        sys.exit(f"{root} has no {', '.join(missing)}: build the page first "
+                           os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "web", "page"))
+    if not os.path.isfile(os.path.join(root, "index.html")):
+        sys.exit(f"{root} has no index.html: build the page first "
                  "(cmake --preset web && cmake --build --preset web)")
+    files = {name: TYPES[os.path.splitext(name)[1]] for name in os.listdir(root)
+             if os.path.isfile(os.path.join(root, name)) and os.path.splitext(name)[1] in TYPES}
     token = secrets.token_urlsafe(18)
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -35,13 +41,13 @@ def main():
             path = self.path.split("?", 1)[0]
             name = path[len(prefix):] if path.startswith(prefix) else None
             name = "index.html" if name == "" else name
-            if name not in FILES:
+            if name not in files:
                 self.send_error(404)
                 return
             with open(os.path.join(root, name), "rb") as f:
                 body = f.read()
             self.send_response(200)
-            self.send_header("Content-Type", FILES[name])
+            self.send_header("Content-Type", files[name])
             self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-store")
             self.end_headers()

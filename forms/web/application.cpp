@@ -1,5 +1,5 @@
 // application.cpp: the program in a browser page: its start, the browser's JPEG decoder and image
-// scaling, the program's own font, message boxes as modal <dialog>s, and its report of a fault.
+// scaling, message boxes as modal <dialog>s, and its report of a fault.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -24,10 +24,6 @@ EM_ASYNC_JS(int, page_decodeJpeg, (const unsigned char* data, int size), {
 });
 EM_JS(void, page_takeDecoded, (std::uint32_t* pixels), { Page.takeDecoded(pixels); });
 
-EM_ASYNC_JS(void, page_addFont, (const unsigned char* data, int size), {
-  await Page.addFont(HEAPU8.slice(data, data + size));
-});
-
 EM_JS(void, page_resample, (const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
                             int toWidth, int toHeight), {
   Page.resample(from, fromWidth, fromHeight, to, toWidth, toHeight);
@@ -50,10 +46,8 @@ int backend::run() {
   return 0;
 }
 
-// Added to the page's fonts, behind the system's interface font (forms.css names it).
-void backend::addFallbackFont(std::span<const unsigned char> openType) {
-  page_addFont(openType.data(), static_cast<int>(openType.size()));
-}
+// The page's style sheet brings the program's font, behind the system's interface font.
+void backend::addFallbackFont(std::span<const unsigned char>) {}
 
 Image web::resample(const Image& source, int width, int height) {
   Image scaled(width, height);

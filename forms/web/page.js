@@ -4,7 +4,6 @@
 // and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
 // functions.
 var Page = {
-  FontFamily: 'Puzzle Gothic',  // forms.css names it behind the system's interface font
   elements: new Map(),          // element number -> DOM element
   forms: new Map(),             // form number -> {root, client, menu, title, icon}
   timers: new Map(),
@@ -16,11 +15,15 @@ var Page = {
   whenBoxClosed: null,          // goes on with the program once the box on screen is closed
   decodings: new Map(),         // pictures being decoded ahead
   decoded: null,                // the picture decoded last, until the program takes it
-  drawnScale: 0,                // the device scale the picture areas are drawn at
+  watching: false,              // for new scales of the screen
+  placedScale: 0,               // the device scale the picture areas were last placed at
   shownDrawn: false,            // the form on screen has been drawn (marked for the benchmark)
   boxesShown: 0,                // message boxes shown so far: each is told apart by its number
 
-  deviceScale: function() { return window.devicePixelRatio || 1; },
+  fit: 1,                       // the window's size on screen to its size as designed
+
+  // Device pixels to the design's pixel: the screen's density times the window's fit.
+  deviceScale: function() { return (window.devicePixelRatio || 1) * Page.fit; },
 
   // ---- the user's input, to the program, one call at a time. A call that opens a message box
   // waits in it (Asyncify); until it returns, the page takes no more input.
@@ -53,12 +56,11 @@ var Page = {
     Page.call('web_runPosted', []);
   },
 
-  // Keys whose default would scroll the page or press the focused button natively: the program
-  // has them instead.
+  // Keys the game plays with, whose default would scroll the page or press the focused button
+  // natively: the program has them instead. Other keys keep the browser's meaning too.
   ownsDefault: function(e) {
     if (e.ctrlKey || e.altKey || e.metaKey) return false;
-    return ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'Enter', 'PageUp', 'PageDown',
-            'Home', 'End', 'Backspace'].indexOf(e.key) >= 0;
+    return ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'Enter'].indexOf(e.key) >= 0;
   },
 
   // Key events of a control (or, with id the form's, of the form while no control has the
@@ -180,6 +182,8 @@ var Page = {
 
   showForm: function(id) {
     Page.forms.get(id).root.hidden = false;
+    Page.notice(null);
+    Page.layout();
     Page.drawUnseen();
     Page.watchScale();
     // Once the program's start is over and the form is on screen, drawn: it becomes active when
@@ -213,22 +217,58 @@ var Page = {
     return form && !form.root.hidden && document.visibilityState === 'visible' && document.hasFocus() ? 1 : 0;
   },
 
-  // A new scale (the page zoomed, which also resizes it, or moved to a screen of another
-  // density, which the resolution query reports): every picture area drawn again for it.
+  // The form on screen as large as the viewport holds it, its shape kept, centred; on a phone
+  // held upright, a line below it says that turning the phone gives a larger board. The client
+  // area's corner stands on a whole device pixel, so that the picture areas (placed on whole
+  // device pixels within it) are drawn one to one. Message boxes take the same scale.
+  layout: function() {
+    var form = Page.shownForm();
+    if (!form) return;
+    var view = document.documentElement, root = form.root;
+    var turn = document.getElementById('turn');
+    if (turn) turn.hidden = !(view.clientHeight > view.clientWidth && view.clientWidth < 600);
+    var below = turn && !turn.hidden ? turn.offsetHeight : 0;
+    var width = root.offsetWidth, height = root.offsetHeight;  // as designed: a transform leaves these
+    var margin = Math.min(8, view.clientWidth / 50);
+    var fit = Math.max(0.05, Math.min((view.clientWidth - 2 * margin) / width,
+                                      (view.clientHeight - below - 2 * margin) / height));
+    var dpr = window.devicePixelRatio || 1;
+    var cornerX = (root.clientLeft + form.client.offsetLeft) * fit;
+    var cornerY = (root.clientTop + form.client.offsetTop) * fit;
+    // A transform, not left and top: a layout's positions are whole 64ths of a pixel.
+    var onPixel = function(v, corner) { return Math.round((v + corner) * dpr) / dpr - corner; };
+    root.style.transform = 'translate(' + onPixel((view.clientWidth - width * fit) / 2, cornerX) + 'px, ' +
+        onPixel((view.clientHeight - below - height * fit) / 2, cornerY) + 'px) scale(' + fit + ')';
+    if (turn) turn.style.top = ((view.clientHeight - below + height * fit) / 2 + margin / 2) + 'px';
+    if (Page.dialog) Page.dialog.style.transform = 'scale(' + fit + ')';
+    Page.fit = fit;
+    if (Page.placedScale && Page.deviceScale() !== Page.placedScale) Module._web_rescale();
+  },
+
+  // A new scale (the viewport resized or turned, the page zoomed, or moved to a screen of
+  // another density, which the resolution query reports): the form laid out again, and every
+  // picture area drawn again for the scale it then has.
   watchScale: function() {
-    if (Page.drawnScale) return;
-    Page.drawnScale = Page.deviceScale();
-    var check = function() {
-      if (Page.deviceScale() === Page.drawnScale) return;
-      Page.drawnScale = Page.deviceScale();
-      Module._web_rescale();
-      query();
-    };
+    if (Page.watching) return;
+    Page.watching = true;
     var query = function() {
-      window.matchMedia('(resolution: ' + Page.drawnScale + 'dppx)').addEventListener('change', check, {once: true});
+      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+          .addEventListener('change', function() { Page.layout(); query(); }, {once: true});
     };
-    window.addEventListener('resize', check);
+    window.addEventListener('resize', Page.layout);
     query();
+  },
+
+  // What the page says instead of the window: the loading line, or why the game cannot be
+  // played (index.html holds the texts); null once the window is there.
+  notice: function(which) {
+    document.querySelectorAll('.notice').forEach(function(p) { p.hidden = p.id !== which; });
+  },
+  failed: function() {
+    if (!document.getElementById('unsupported').hidden) return;
+    Page.notice(Page.shownForm() ? 'stopped' : 'failed');
+    Page.forms.forEach(function(form) { form.root.hidden = true; });
+    if (Page.dialog && Page.dialog.open) Page.dialog.close();
   },
 
   // ---- controls
@@ -252,10 +292,12 @@ var Page = {
     Page.forms.get(form).client.append(canvas);
   },
 
+  // Placed by a transform, exactly where the forms layer says (on whole device pixels), where
+  // left and top would round it to a layout's 64ths of a pixel.
   placeCanvas: function(id, left, top, width, height, deviceWidth, deviceHeight) {
+    Page.placedScale = Page.deviceScale();
     var canvas = Page.elements.get(id);
-    canvas.style.left = left + 'px';
-    canvas.style.top = top + 'px';
+    canvas.style.transform = 'translate(' + left + 'px, ' + top + 'px)';
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     // Only a new size: setting it clears the canvas.
@@ -387,7 +429,7 @@ var Page = {
   pointing: false,
   focus: function(id) {
     var el = Page.elements.get(id);
-    if (el && !Page.pointing) el.focus({preventScroll: true});
+    if (el && !Page.pointing) el.focus();  // into view, should it be out of it (the page zoomed in)
   },
   hasFocus: function(id) { return document.activeElement === Page.elements.get(id) ? 1 : 0; },
 
@@ -460,10 +502,18 @@ var Page = {
     dialog.dataset.icon = kind;
     var before = document.activeElement;
     Page.boxOpen = true;
+    dialog.style.transform = 'scale(' + Page.fit + ')';
     dialog.showModal();
     dialog.querySelector('.box-ok').focus();
     dialog.dataset.shown = ++Page.boxesShown;
-    if (Page.boxesShown === 1) performance.mark('puzzle-first-box');
+    // For the benchmark: the first box, and the frame it is first painted in (after that frame,
+    // the next begins).
+    if (Page.boxesShown === 1) {
+      performance.mark('puzzle-first-box');
+      requestAnimationFrame(function() {
+        requestAnimationFrame(function() { performance.mark('puzzle-first-box-painted'); });
+      });
+    }
     return new Promise(function(resolve) {
       Page.whenBoxClosed = function() {
         if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
@@ -542,12 +592,6 @@ var Page = {
     Page.toWords(context.getImageData(0, 0, toWidth, toHeight).data, to);
   },
 
-  addFont: async function(bytes) {
-    var face = new FontFace(Page.FontFamily, bytes.buffer);
-    await face.load();
-    document.fonts.add(face);
-  },
-
   fatal: function(message) {
     var p = document.createElement('p');
     p.className = 'fatal';
@@ -555,6 +599,16 @@ var Page = {
     document.body.append(p);
   },
 };
+
+// Before the program: a browser without WebAssembly cannot run it, and says so; a module that
+// cannot be fetched or compiled, or a program that stops, is said to the player likewise.
+if (typeof WebAssembly !== 'object') Page.notice('unsupported');
+Module.onAbort = Page.failed;
+
+// The page keeps its files for playing without a network (sw.js), where the browser can.
+window.addEventListener('load', function() {
+  if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js');
+});
 
 // The program's main function hands the page back to the browser by throwing 'unwind' (its forms
 // live on); where that happens after waiting (Asyncify), it would show as an unhandled error.

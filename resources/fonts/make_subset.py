@@ -12,6 +12,10 @@ lacks a character, so a machine with no Japanese font shows the texts all the sa
 needs the Debian packages fonts-noto-cjk and fonttools. Run it again whenever a text of the
 program changes: the test suite fails while a character is missing. The font is under the SIL
 Open Font License 1.1, like the font it is cut from (OFL.txt beside it).
+
+It also makes PuzzleGothic-Regular.woff2, the same font compressed for the web page, with the
+glyphs of the page's own texts besides (resources/web/index.html.in: what it says while the
+program loads, or if it cannot). That needs Debian's python3-brotli too.
 """
 import pathlib
 import re
@@ -25,6 +29,8 @@ TEXTS = TOP / "window" / "texts.h"
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 SOURCE_FACE = "Noto Sans CJK JP"
 OUTPUT = HERE / "PuzzleGothic-Regular.otf"
+WEB_OUTPUT = HERE / "PuzzleGothic-Regular.woff2"
+PAGE = TOP / "resources" / "web" / "index.html.in"
 FAMILY = "Puzzle Gothic"
 POSTSCRIPT_NAME = "PuzzleGothic-Regular"
 
@@ -38,10 +44,17 @@ def program_texts():
     return "".join(sorted(chars))
 
 
-def main():
+def page_texts():
+    """The characters of the page's own texts: its elements' text, its description."""
+    html = PAGE.read_text(encoding="utf-8")
+    html = re.sub(r"<!--.*?-->", "", html, flags=re.S)
+    shown = re.sub(r"<[^>]*>", "", html) + "".join(re.findall(r'content="([^"]*)"', html))
+    return "".join(sorted(set(c for c in shown if ord(c) > 0x7F)))
+
+
+def make(text, output, flavor=None):
     collection = TTCollection(str(SOURCE))
     font = next(f for f in collection.fonts if f["name"].getDebugName(1) == SOURCE_FACE)
-    text = program_texts()
     options = subset.Options()
     options.name_IDs = [0, 13, 14]  # copyright and licence; the names are set below
     options.name_languages = [0x409]
@@ -67,8 +80,16 @@ def main():
     for key, value in (("FullName", FAMILY), ("FamilyName", FAMILY)):
         if hasattr(top, key):
             setattr(top, key, value)
-    font.save(str(OUTPUT))
-    print(f"{OUTPUT.relative_to(TOP)}: {len(text)} characters, {OUTPUT.stat().st_size} bytes")
+    font.flavor = flavor
+    font.recalcTimestamp = False  # the source's date: the same font comes out every time
+    font.save(str(output))
+    print(f"{output.relative_to(TOP)}: {len(text)} characters, {output.stat().st_size} bytes")
+
+
+def main():
+    program = program_texts()
+    make(program, OUTPUT)
+    make("".join(sorted(set(program + page_texts()))), WEB_OUTPUT, flavor="woff2")
 
 
 if __name__ == "__main__":

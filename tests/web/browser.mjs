@@ -6,12 +6,17 @@
 // port), and then takes commands, one JSON object per line on standard input, answering each with
 // one JSON line on standard output: {"ok": value} or {"error": message}.
 //
-//   open {scale, width, height}   a new private window of that size and device scale, on the page
-//   rescale {scale, width, height}  the same window zoomed: another device scale and size
+//   open {scale, width, height, touch, kept, noWasm}  a new private window of that size and
+//                                 device scale (a phone's or a tablet's, with a touch screen, if
+//                                 touch), on the page; with kept, in the browser's own profile, not a
+//                                 private one; with noWasm, as a browser without WebAssembly
+//   rescale {scale, width, height, touch}  the same window zoomed, or a phone turned: another
+//                                 device scale and size
 //   shot {path}                   a PNG of the viewport, in device pixels
 //   key {name}                    one key pressed and released ("Shift+Tab" holds Shift)
 //   down {name} / up {name}       one key pressed, or released
 //   click {x, y}                  the main mouse button at CSS pixels of the viewport
+//   tap {x, y}                    a finger's tap there
 //   evaluate {code}               the value of a JavaScript expression in the page
 //   settle                        waits for the page's next two frames: what input did is drawn
 //   elsewhere / back              another tab in front, then the page again
@@ -20,6 +25,11 @@
 //                                 page reported
 //   ax                            the page's accessibility tree, as a screen reader gets it:
 //                                 {role, name, description, focused, children}, every node
+//   block {names}                 the server answers these of the page's files with 404 from now
+//   offline {on}                  the network gone (the browser offline and the server stopped), or
+//                                 back
+//   installability                what Chromium finds missing for installing the page as an app
+//   reload                        the page loaded again, in the same window
 //   media {features}              the page told of the player's preferences, as
 //                                 [{name: 'prefers-reduced-motion', value: 'reduce'}]
 import crypto from 'node:crypto';
@@ -36,10 +46,15 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
 };
 const token = crypto.randomBytes(16).toString('hex');
 const served = [];
 const refused = [];
+let blocked = [];
 
 const server = http.createServer((request, response) => {
   const url = new URL(request.url, 'http://127.0.0.1');
@@ -50,6 +65,11 @@ const server = http.createServer((request, response) => {
     return;
   }
   const name = url.pathname.slice(prefix.length) || 'index.html';
+  if (blocked.includes(name)) {
+    refused.push(name);
+    response.writeHead(404).end();
+    return;
+  }
   served.push(name);
   const file = path.join(root, name);
   if (path.dirname(file) !== root || !types[path.extname(file)]) {
@@ -66,7 +86,8 @@ const server = http.createServer((request, response) => {
   });
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/${token}/`;
+const port = server.address().port;
+const address = `http://127.0.0.1:${port}/${token}/`;
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -90,9 +111,12 @@ let other = null;
 let asked = [];
 let errors = [];
 
-async function open({scale = 1, width = 1300, height = 700}) {
-  if (context) await context.close();
-  context = await browser.createBrowserContext();
+async function open({scale = 1, width = 1300, height = 700, touch = false, kept = false, noWasm = false}) {
+  if (context && context !== browser.defaultBrowserContext()) await context.close();
+  else if (page) await page.close();
+  // A private window each time; or, kept, the browser's own profile (what it installs as an app
+  // from), which the browser keeps for as long as it runs.
+  context = kept ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   page = await context.newPage();
   other = null;
   asked = [];
@@ -108,7 +132,9 @@ async function open({scale = 1, width = 1300, height = 700}) {
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  await page.setViewport({width, height, deviceScaleFactor: scale});
+  blocked = [];
+  if (noWasm) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+  await page.setViewport({width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch});
   await page.goto(address, {waitUntil: 'load'});
   return {scale: await page.evaluate(() => window.devicePixelRatio)};
 }
@@ -132,14 +158,16 @@ const commands = {
     return true;
   },
   // The same page zoomed: another device scale, and (as zooming does) another size in CSS pixels.
-  rescale: async ({scale, width = 1300, height = 700}) => {
-    await page.setViewport({width, height, deviceScaleFactor: scale});
+  rescale: async ({scale, width = 1300, height = 700, touch = false}) => {
+    // The same kind of screen (a touch screen or not), or puppeteer loads the page again.
+    await page.setViewport({width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch});
     return page.evaluate(() => window.devicePixelRatio);
   },
   key: ({name}) => key(name),
   down: async ({name}) => (await page.keyboard.down(name), true),
   up: async ({name}) => (await page.keyboard.up(name), true),
   click: async ({x, y}) => (await page.mouse.click(x, y), true),
+  tap: async ({x, y}) => (await page.touchscreen.tap(x, y), true),
   evaluate: ({code}) => page.evaluate(code),
   settle,
   elsewhere: async () => {
@@ -150,6 +178,25 @@ const commands = {
   back: async () => (await page.bringToFront(), true),
   requests: () => ({asked, served, refused, errors}),
   ax: async () => page.accessibility.snapshot({interestingOnly: false}),
+  block: ({names}) => (blocked = names, true),
+  // Gone for the page and its service worker alike: the browser offline, and the server stopped.
+  offline: async ({on}) => {
+    await page.setOfflineMode(on);
+    if (on) {
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+    } else {
+      await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+    }
+    return true;
+  },
+  installability: async () => {
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    await session.detach();
+    return installabilityErrors;
+  },
+  reload: async () => (await page.reload({waitUntil: 'load'}), true),
   media: async ({features}) => (await page.emulateMediaFeatures(features), true),
 };
 

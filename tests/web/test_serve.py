@@ -37,12 +37,16 @@ def main(script, build):
         assert port != first, "the port another socket holds was announced"
         assert port in listening_ports("127.0.0.1") and port not in listening_ports("0.0.0.0"), port
 
+        named = {os.path.splitext(n)[1]: n for n in sorted(os.listdir(build)) if n != "sw.js"}
         cases = [  # path, status, type
             (f"/{token}/", 200, "text/html; charset=utf-8"),
             (f"/{token}/index.html", 200, "text/html; charset=utf-8"),
-            (f"/{token}/puzzle.wasm", 200, "application/wasm"),
-            (f"/{token}/puzzle.js", 200, "text/javascript; charset=utf-8"),
-            (f"/{token}/forms.css", 200, "text/css; charset=utf-8"),
+            (f"/{token}/{named['.wasm']}", 200, "application/wasm"),
+            (f"/{token}/{named['.js']}", 200, "text/javascript; charset=utf-8"),
+            (f"/{token}/sw.js", 200, "text/javascript; charset=utf-8"),
+            (f"/{token}/{named['.css']}", 200, "text/css; charset=utf-8"),
+            (f"/{token}/manifest.webmanifest", 200, "application/manifest+json"),
+            (f"/{token}/{named['.woff2']}", 200, "font/woff2"),
             ("/", 404, None),
             ("/index.html", 404, None),
             ("/puzzle.wasm", 404, None),
@@ -50,6 +54,7 @@ def main(script, build):
             (f"/{token[:-1]}/", 404, None),
             (f"/{token}/../{token}/index.html", 404, None),
             (f"/{token}/CMakeCache.txt", 404, None),
+            (f"/{token}/../CMakeCache.txt", 404, None),
         ]
         for path, status, kind in cases:
             got_status, got_kind, body = get(port, path)

@@ -21,7 +21,6 @@ KEYS = {"Down": "ArrowDown", "Up": "ArrowUp", "Left": "ArrowLeft", "Right": "Arr
         "shift+Tab": "Shift+Tab", "F10": "F10", "Alt": "Alt"}
 # Smaller than the page by a little: a key whose default scrolls would move it.
 VIEWPORT = (1240, 600)
-PAGE_FILES = ["index.html", "forms.css", "puzzle.js", "puzzle.wasm"]
 
 
 class Browser:
@@ -34,6 +33,7 @@ class Browser:
             ["node", os.path.join(here, "browser.mjs"), build_dir], cwd=here,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
         self.scale = 1
+        self.build_dir = build_dir
         self.shots = tempfile.TemporaryDirectory(prefix="puzzle-web-")
 
     def close(self):
@@ -55,9 +55,9 @@ class Browser:
     def evaluate(self, code):
         return self("evaluate", code=code)
 
-    def open(self, scale):
+    def open(self, scale, viewport=VIEWPORT, touch=False, **options):
         self.scale = scale
-        got = self("open", scale=scale, width=VIEWPORT[0], height=VIEWPORT[1])
+        got = self("open", scale=scale, width=viewport[0], height=viewport[1], touch=touch, **options)
         assert got["scale"] == scale, got
 
     def screenshot(self):
@@ -77,6 +77,9 @@ class Browser:
 
     def click(self, x, y):
         self("click", x=x / self.scale, y=y / self.scale)
+
+    def tap(self, x, y):
+        self("tap", x=x / self.scale, y=y / self.scale)
 
     def settle(self):
         """Once what the input sent so far did is on the screen."""
@@ -110,6 +113,25 @@ class Browser:
             const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
             return [r.left, r.top, r.width, r.height];
         }})()""")
+
+
+def window_on(browser, photo):
+    """The window as the page fits it to the viewport: a Screen of its client area at the scale
+    it is drawn at (the device's times the fit), and the fit. It fills the viewport on its
+    limiting axis, nearly, and stands in its middle."""
+    left, top, width, height = browser.rect(".client")
+    fit = width / 1135
+    assert abs(height - 512 * fit) < 0.05, f"client area {width} x {height}: the shape not kept"
+    x, y, w, h = browser.rect(".form")
+    view = browser.evaluate("[document.documentElement.clientWidth, document.documentElement.clientHeight,"
+                            " document.getElementById('turn').hidden ? 0 : document.getElementById('turn').offsetHeight]")
+    room = (view[0], view[1] - view[2])
+    filled = max(w / room[0], h / room[1])
+    assert 0.9 <= filled <= 1.0, f"the window fills {filled:.0%} of the viewport {view} on its limiting axis"
+    assert abs((x + w / 2) - room[0] / 2) <= 1 and abs((y + h / 2) - room[1] / 2) <= 1, \
+        f"the window at {x}, {y}, {w} x {h} is not in the middle of {room}"
+    scale = browser.scale
+    return d.Screen.at(browser, (round(left * scale), round(top * scale)), photo, scale * fit), fit
 
 
 def assert_crisp(canvases, scale):
@@ -169,14 +191,12 @@ def play(browser, photo, scale, rng):
     browser.open(scale)
     say = lambda line: print(f"[scale {scale}] {line}: ok", flush=True)  # noqa: E731
     d.wait_for(browser.box, 10, what="the first greeting")
-    left, top, width, height = browser.rect(".client")
-    assert (width, height) == (1135, 512), f"client area {width} x {height} CSS pixels"
-    screen = d.Screen.at(browser, (round(left * scale), round(top * scale)), photo, scale)
+    screen, _ = window_on(browser, photo)
     page = browser.page()
     assert (page["title"], page["caption"], page["menu"]) == ("パズル", "パズル", ["作成者"]), page
     assert page["icon"] == 32 and page["font"], page
     assert_crisp(page["canvases"], scale)
-    say("page, caption, menu, icon, font, client size and crisp canvases")
+    say("page, caption, menu, icon, font, the window fitted to the viewport, crisp canvases")
 
     driver = BrowserDriver(browser, screen)
     board = scenario.play(driver, rng, say)
@@ -197,8 +217,9 @@ def play(browser, photo, scale, rng):
     # Only the page's own files were asked for, and the page reported no error.
     log = browser("requests")
     assert log["errors"] == [], log["errors"]
-    fetched = sorted(url for url in log["asked"] if not url.startswith("blob:"))  # its own icon
-    assert fetched == sorted(PAGE_FILES) == sorted(log["served"]) and not log["refused"], log
+    page_files = set(os.listdir(browser.build_dir))
+    fetched = {url for url in log["asked"] if not url.startswith("blob:")}  # its window's icon
+    assert fetched and fetched <= page_files and set(log["served"]) <= page_files and not log["refused"], log
     say("no request beyond the page's files, no error")
 
     # The same page on a screen of another scale: drawn again for it, the board as it was.
@@ -207,9 +228,55 @@ def play(browser, photo, scale, rng):
     d.wait_for(lambda: all(c[0] == round(c[2] * other) for c in browser.page()["canvases"]), 3,
                what="the picture areas at the new scale")
     assert_crisp(browser.page()["canvases"], other)
-    rescaled = d.Screen.at(browser, (round(left * other), round(top * other)), photo, other)
+    rescaled, _ = window_on(browser, photo)
     rescaled.board_when(lambda b: b == board, 3, what="the board at the new scale")
     say(f"moved to scale {other}: drawn again, crisp, board as it was")
+
+
+# Screens the page must fit: name, viewport in CSS pixels, device scale, a touch screen.
+SCREENS = [
+    ("phone, upright", (390, 844), 3, True),
+    ("phone, on its side", (844, 390), 3, True),
+    ("tablet", (768, 1024), 2, True),
+    ("laptop", (1280, 720), 1.5, False),
+    ("desktop", (1920, 1080), 1, False),
+]
+
+
+def on_screen(browser, photo, name, viewport, scale, touch):
+    """The page on one screen: the window fitted and centred, its pictures crisp, the greetings
+    closed and a tile moved by a tap (a click where there is no touch screen), and on a phone
+    held upright a line that says to turn it."""
+    say = lambda line: print(f"[{name}] {line}: ok", flush=True)  # noqa: E731
+    browser.open(scale, viewport, touch)
+    press = browser.tap if touch else browser.click
+    d.wait_for(browser.box, 10, what="the first greeting")
+    screen, fit = window_on(browser, photo)
+    assert_crisp(browser.page()["canvases"], scale)
+    upright_phone = touch and viewport[1] > viewport[0] and viewport[0] < 600
+    assert browser.evaluate("!document.getElementById('turn').hidden") == upright_phone
+    say(f"fitted at {fit:.3f} and centred, crisp, {'with' if upright_phone else 'no'} hint to turn the phone")
+    for text in scenario.GREETINGS:
+        d.wait_for(lambda: (b := browser.box()) and b["text"] == text, 10, what=f"the greeting {text}")
+        x, y, w, h = browser.rect("dialog.box .box-ok")
+        press((x + w / 2) * scale, (y + h / 2) * scale)
+    d.wait_for(lambda: not browser.box(), 5, what="the greetings to close")
+    board = screen.board_when(d.is_arrangement, 5, what="the board")
+    for cell in d.in_line_with(d.gap_of(board))[:2]:
+        expected = d.after_click(board, cell)
+        press(*screen.cell_centre(cell))
+        board = screen.board_when(lambda b: b == expected, 3, what=f"the board after a tap on cell {cell}")
+    say("the greetings closed and tiles moved with " + ("taps" if touch else "clicks"))
+    if upright_phone:
+        # Turned on its side: laid out again, larger, and the board as it was.
+        assert browser("rescale", scale=scale, width=viewport[1], height=viewport[0], touch=True) == scale
+        d.wait_for(lambda: browser.evaluate("document.getElementById('turn').hidden"), 3, what="the hint gone")
+        turned, wider = window_on(browser, photo)
+        assert wider > fit, (wider, fit)
+        d.wait_for(lambda: all(c[0] == round(c[2] * scale) for c in browser.page()["canvases"]), 3,
+                   what="the picture areas drawn again")
+        turned.board_when(lambda b: b == board, 3, what="the board after the phone was turned")
+        say(f"turned on its side: fitted at {wider:.3f}, the board as it was")
 
 
 def main():
@@ -225,13 +292,14 @@ def main():
         for scale in args.scale or [1, 2]:
             scale = int(scale) if scale == int(scale) else scale
             play(browser, photo, scale, rng)
+        for screen in SCREENS:
+            on_screen(browser, photo, *screen)
         # Every load scrambles the board afresh, from the clock.
         boards = []
         for _ in range(3):
             browser.open(1)
             d.wait_for(browser.box, 10, what="the first greeting")
-            left, top, _, _ = browser.rect(".client")
-            boards.append(d.Screen.at(browser, (round(left), round(top)), photo, 1).read_board(covered_ok=True))
+            boards.append(window_on(browser, photo)[0].read_board(covered_ok=True))
         seen = [c for c in range(12) if all(b[c] != "?" for b in boards)]
         shown = [tuple(b[c] for c in seen) for b in boards]
         assert len(seen) >= 6 and len(set(shown)) == 3, f"three loads, boards {boards}"

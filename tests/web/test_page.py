@@ -1,0 +1,235 @@
+"""test_page.py PAGE_DIR NGINX_CONF: the page as a host serves it and a browser keeps it: its files
+named by their content, alone in their folder; what it says while it loads and when it cannot
+start (the module missing, no WebAssembly); offline after one visit; installable as an app; and
+the README's nginx example, run on a socket of the test's own, sending the headers it promises.
+Each check runs whatever the others found, and every one that fails is told."""
+import hashlib
+import html.parser
+import http.client
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import desktop as d  # noqa: E402
+from test_web import Browser  # noqa: E402
+
+NAMED = re.compile(r"^(?P<stem>[a-z0-9-]+)\.(?P<hash>[0-9a-f]{12})\.(?P<ext>[a-z0-9]+)$")
+UNNAMED = {"index.html", "sw.js", "manifest.webmanifest"}  # the addresses a visitor and a browser know
+
+
+class Notices(html.parser.HTMLParser):
+    """The page's notices as its HTML has them: id -> hidden."""
+
+    def __init__(self):
+        super().__init__()
+        self.shown = {}
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if "notice" in (attrs.get("class") or "").split() and "id" in attrs:
+            self.shown[attrs["id"]] = "hidden" not in attrs
+
+
+def shown_notice(browser):
+    return browser.evaluate("(() => { const p = document.querySelector('.notice:not([hidden])');"
+                            " return p && [p.id, p.textContent]; })()")
+
+
+def check_files(page):
+    names = sorted(os.listdir(page))
+    for name in names:
+        if name in UNNAMED:
+            continue
+        match = NAMED.match(name)
+        assert match, f"{name}: not named by its content"
+        with open(os.path.join(page, name), "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()[:12]
+        assert match["hash"] == digest, f"{name}: its content's hash is {digest}"
+    assert UNNAMED <= set(names), names
+    with open(os.path.join(page, "index.html"), encoding="utf-8") as f:
+        index = f.read()
+    with open(os.path.join(page, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    with open(os.path.join(page, "manifest.webmanifest"), encoding="utf-8") as f:
+        manifest = json.load(f)
+    for ext in ("js", "wasm", "css"):
+        named = [n for n in names if n.endswith("." + ext) and n != "sw.js"]
+        assert len(named) == 1 and named[0] in index, (ext, named)
+    script = next(n for n in names if n.endswith(".js") and n != "sw.js")
+    with open(os.path.join(page, script), encoding="utf-8") as f:
+        assert next(n for n in names if n.endswith(".wasm")) in f.read(), "the script names another module"
+    for name in names:
+        if name not in ("index.html", "sw.js"):
+            assert f"'{name}'" in worker, f"the service worker does not keep {name}"
+    icons = [icon["src"] for icon in manifest["icons"]]
+    assert all(src in names for src in icons), icons
+    assert manifest["name"] == "パズル" and manifest["lang"] == "ja" and manifest["display"] == "standalone"
+    assert {"192x192", "512x512"} <= {icon["sizes"] for icon in manifest["icons"]}
+    notices = Notices()
+    notices.feed(index)
+    assert notices.shown == {"loading": True, "failed": False, "stopped": False, "unsupported": False}, notices.shown
+    return f"{len(names)} files, each named by its content but {sorted(UNNAMED)}; the loading line shown at once"
+
+
+def check_started(browser):
+    browser.open(1)
+    d.wait_for(browser.box, 10, what="the first greeting")
+    assert shown_notice(browser) is None, shown_notice(browser)
+    return "the loading line gone once the window is there"
+
+
+def check_no_module(browser, page):
+    module = next(n for n in os.listdir(page) if n.endswith(".wasm"))
+    browser.open(1)
+    browser("block", names=[module])
+    browser("reload")
+    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n, 10,
+                        what="a notice besides the loading line")
+    assert notice[0] == "failed", notice
+    assert browser.evaluate("!document.querySelector('.form:not([hidden])')"), "a window after all"
+    return f"the module missing: \u201c{notice[1]}\u201d"
+
+
+def check_no_webassembly(browser):
+    browser.open(1, noWasm=True)
+    assert browser.evaluate("typeof WebAssembly") == "undefined"
+    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n, 10,
+                        what="a notice besides the loading line")
+    assert notice[0] == "unsupported", notice
+    return f"no WebAssembly: \u201c{notice[1]}\u201d"
+
+
+def check_offline(browser):
+    browser.open(1, kept=True)
+    d.wait_for(browser.box, 10, what="the first greeting")
+    d.wait_for(lambda: browser.evaluate("!!navigator.serviceWorker.controller"), 10, what="the service worker")
+    browser("offline", on=True)
+    try:
+        browser("reload")
+        d.wait_for(browser.box, 10, what="the first greeting, offline")
+    finally:
+        browser("offline", on=False)
+    return "played once, then loaded again offline: the game starts"
+
+
+def check_installable(browser):
+    browser.open(1, kept=True)
+    d.wait_for(browser.box, 10, what="the first greeting")
+    errors = d.wait_for(lambda: (e := browser("installability")) is not None and [e], 10, what="an answer")[0]
+    assert errors == [], errors
+    return "installable: Chromium finds nothing missing"
+
+
+def request(sock_path, path, headers=None):
+    class Connection(http.client.HTTPConnection):
+        def connect(self):
+            self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.sock.connect(sock_path)
+    connection = Connection("localhost", timeout=5)
+    connection.request("GET", path, headers=headers or {})
+    response = connection.getresponse()
+    body = response.read()
+    connection.close()
+    return response, body
+
+
+def check_nginx(page, example):
+    """The README's nginx example as a host would use it, but listening on a socket in a folder
+    only this user can enter (no port another user could reach), and serving the page built."""
+    with tempfile.TemporaryDirectory(prefix="puzzle-nginx-") as work:
+        os.chmod(work, 0o700)
+        sock_path = os.path.join(work, "nginx.sock")
+        with open(example, encoding="utf-8") as f:
+            server = f.read()
+        assert "listen 80;" in server and "root /var/www/puzzle;" in server, "the example has changed its form"
+        server = server.replace("listen 80;", f"listen unix:{sock_path};").replace(
+            "root /var/www/puzzle;", f"root {page};")
+        config = os.path.join(work, "nginx.conf")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write(f"""daemon off;
+pid {work}/nginx.pid;
+error_log {work}/error.log;
+events {{}}
+http {{
+  include /etc/nginx/mime.types;
+  access_log off;
+  client_body_temp_path {work}/body;
+  proxy_temp_path {work}/proxy;
+  fastcgi_temp_path {work}/fastcgi;
+  uwsgi_temp_path {work}/uwsgi;
+  scgi_temp_path {work}/scgi;
+{server}
+}}
+""")
+        nginx = subprocess.Popen(["nginx", "-c", config, "-p", work], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, text=True)
+        try:
+            d.wait_for(lambda: os.path.exists(sock_path) or nginx.poll() is not None, 10, what="nginx")
+            assert nginx.poll() is None, nginx.stderr.read()
+            names = os.listdir(page)
+            module = next(n for n in names if n.endswith(".wasm"))
+            script = next(n for n in names if n.endswith(".js") and n != "sw.js")
+            response, body = request(sock_path, "/")
+            assert response.status == 200, response.status
+            assert response.getheader("Cache-Control") == "no-cache", response.getheader("Cache-Control")
+            policy = response.getheader("Content-Security-Policy") or ""
+            assert "frame-ancestors 'none'" in policy and "default-src 'none'" in policy, policy
+            assert response.getheader("X-Content-Type-Options") == "nosniff"
+            for name, kind in [(module, "application/wasm"), (script, "text/javascript"),
+                               ("manifest.webmanifest", "application/manifest+json")]:
+                response, body = request(sock_path, "/" + name, {"Accept-Encoding": "gzip"})
+                assert response.status == 200 and response.getheader("Content-Type").startswith(kind), \
+                    (name, response.status, response.getheader("Content-Type"))
+                if name in (module, script):
+                    assert response.getheader("Content-Encoding") == "gzip", (name, response.getheaders())
+                    assert "immutable" in response.getheader("Cache-Control"), response.getheader("Cache-Control")
+            for name in ("sw.js", "manifest.webmanifest"):
+                response, _ = request(sock_path, "/" + name)
+                assert response.getheader("Cache-Control") == "no-cache", (name, response.getheader("Cache-Control"))
+            response, _ = request(sock_path, "/CMakeCache.txt")
+            assert response.status == 404, response.status
+        finally:
+            nginx.terminate()
+            d.end(nginx, 5)
+    return "the nginx example: types, compression, caching and the policy's headers as the README says"
+
+
+def main(page, example):
+    page = os.path.abspath(page)
+    failures = []
+
+    def run(check, *args):
+        try:
+            print(f"{check(*args)}: ok", flush=True)
+        except Exception as e:  # noqa: BLE001  (every check is told, whatever it raised)
+            failures.append(check.__name__)
+            print(f"{check.__name__}: FAILED: {type(e).__name__}: {e}", flush=True)
+
+    run(check_files, page)
+    if shutil.which("nginx"):
+        run(check_nginx, page, example)
+    else:
+        failures.append("check_nginx")
+        print("check_nginx: FAILED: nginx is not installed", flush=True)
+    browser = Browser(page)
+    try:
+        run(check_started, browser)
+        run(check_no_webassembly, browser)
+        run(check_no_module, browser, page)
+        run(check_offline, browser)
+        run(check_installable, browser)
+    finally:
+        browser.close()
+    if failures:
+        sys.exit(f"{len(failures)} failed: {', '.join(failures)}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
+    print("1 passed, 0 failed")
