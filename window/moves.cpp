@@ -30,10 +30,12 @@ void Form1::Picture2_Click(std::int16_t Index) {
   Hantei();
 }
 
-// A player's move is said to assistive technology; the shuffle's moves are not, one by one.
+// A player's move: the tiles placed and the move said to assistive technology. The shuffle's
+// moves are neither, one by one: it places the tiles once, at its end.
 void Form1::Moved(const board::Slide& slid) {
+  if (Shuffling) return;
   PlaceTiles();
-  if (!Shuffling && !slid.empty()) Announce(accessible::MoveAnnouncement(board_, slid));
+  if (!slid.empty()) Announce(accessible::MoveAnnouncement(board_, slid));
 }
 
 void Form1::PlaceTiles() {
@@ -41,8 +43,7 @@ void Form1::PlaceTiles() {
     const int cell = board_.cellOf(k);
     Picture2[k].SetLeft(board::CellLeft(cell));
     Picture2[k].SetTop(board::CellTop(cell));
-    // Where each tile stands, for assistive technology; after the shuffle, not at each of its moves.
-    if (!Shuffling) Picture2[k].SetAccessibleDescription(accessible::PositionDescription(cell));
+    Picture2[k].SetAccessibleDescription(accessible::PositionDescription(cell));  // for a screen reader
   }
   Picture2[board::GapTile].SetVisible(board_.gapTileShown());
 }
