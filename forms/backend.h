@@ -178,7 +178,9 @@ bool decodeJpeg(std::span<const unsigned char> data,
                 const std::function<std::uint32_t*(int width, int height)>& pixels);
 
 // Starts decoding a JPEG for DecodingJpeg (forms/image.h), on a helper thread or not, as suits
-// the platform; the work ends in DecodeJpeg either way.
+// the platform; the work ends in DecodeJpeg either way. Empty data asks for the program's
+// photograph as the platform keeps it, where the program carries none (resources/resources.h);
+// only such a platform is asked so.
 std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data);
 
 }  // namespace backend

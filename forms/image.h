@@ -32,9 +32,6 @@ struct Image {
   void setPixel(int x, int y, std::uint32_t argb) { pixels[index(x, y)] = argb; }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
-  // Keeps what fits of the old content at the top-left; the rest becomes `fill`.
-  void resize(int w, int h, std::uint32_t fill = 0);
-
  private:
   std::size_t index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
@@ -42,16 +39,22 @@ struct Image {
 };
 
 // Scales `source` to `width` x `height` pixels with a good filter: a screen of another scale
-// shows the program's pictures resampled so. A back end that composes picture areas at other
-// scales brings its platform's own (Win32's Imaging Component, the browser's); Qt scales the
-// window itself.
+// shows the program's pictures resampled so. Resample is the forms layer's own (below); a test
+// may give another, to see what is resampled when.
 using Resampler = std::function<Image(const Image& source, int width, int height)>;
+
+// `source` scaled to `width` x `height` (at least 1 x 1) with a bicubic filter (Catmull-Rom),
+// widened when shrinking so that every source pixel counts: sharp when enlarging, no moiré when
+// reducing. The same pixels on every platform. The result is opaque.
+Image Resample(const Image& source, int width, int height);
 
 // Decodes a JPEG held in memory into opaque pixels, at most 16384 x 16384. A picture that cannot
 // be decoded is a fault of the build, not of the user: the program stops with a message.
 std::shared_ptr<const Image> DecodeJpeg(std::span<const unsigned char> data);
 
-// A JPEG decoding started before the program needs the picture, and collected once with get():
+// A JPEG decoding started before the program needs the picture, and collected once with get().
+// Empty data stands for the program's photograph where the platform keeps it apart from the
+// program (a page's file, fetched and decoded as the page loads):
 // the back end decodes on a helper thread of its platform's kind meanwhile (a C++ thread on Qt,
 // a thread of Windows' own on Windows, where the C++ runtime's thread library would weigh on
 // the .exe), or when the picture is collected if it cannot start one.

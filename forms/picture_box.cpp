@@ -12,24 +12,29 @@ namespace forms {
 
 namespace {
 
-// Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of `into`, stretching by
-// nearest pixel; what falls outside either image is left alone.
-void copyRect(Image& into, const Image& source, int x0, int y0, int w, int h, int srcX, int srcY,
+// Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of the target area, stretching
+// by nearest pixel; what falls outside the source or the area is left alone.
+template <class Target>
+void copyRect(const Target& into, const Image& source, int x0, int y0, int w, int h, int srcX, int srcY,
               int srcW, int srcH) {
   if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
-  for (int y = 0; y < h; ++y) {
+  const int top = std::max(0, -y0), bottom = std::min(h, into.height - y0);
+  const int left = std::max(0, -x0), right = std::min(w, into.width - x0);
+  for (int y = top; y < bottom; ++y) {
     const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
-    for (int x = 0; x < w; ++x) {
+    for (int x = left; x < right; ++x) {
       const int fromX = srcX + static_cast<int>(static_cast<long long>(x) * srcW / w);
-      if (!source.contains(fromX, fromY) || !into.contains(x0 + x, y0 + y)) continue;
-      into.setPixel(x0 + x, y0 + y, source.pixel(fromX, fromY) | 0xFF000000u);
+      const int toX = into.left + x0 + x, toY = into.top + y0 + y;
+      if (!source.contains(fromX, fromY) || !into.image.contains(toX, toY)) continue;
+      into.image.setPixel(toX, toY, source.pixel(fromX, fromY) | 0xFF000000u);
     }
   }
 }
 
 // A pixel belongs to the circle when its centre lies within the radius; the outermost
-// `thickness` of it is the outline.
-void drawCircle(Image& into, float cx, float cy, float r, float thickness, std::uint32_t outline,
+// `thickness` of it is the outline. Drawn within the target area only.
+template <class Target>
+void drawCircle(const Target& into, float cx, float cy, float r, float thickness, std::uint32_t outline,
                 std::uint32_t inside, bool filled) {
   if (r <= 0) return;
   const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
@@ -37,11 +42,11 @@ void drawCircle(Image& into, float cx, float cy, float r, float thickness, std::
   for (int py = std::max(top, 0); py <= std::min(bottom, into.height - 1); ++py) {
     for (int px = std::max(left, 0); px <= std::min(right, into.width - 1); ++px) {
       const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
-      if (d > r) continue;
+      if (d > r || !into.image.contains(into.left + px, into.top + py)) continue;
       if (d > r - thickness)
-        into.setPixel(px, py, outline);
+        into.image.setPixel(into.left + px, into.top + py, outline);
       else if (filled)
-        into.setPixel(px, py, inside);
+        into.image.setPixel(into.left + px, into.top + py, inside);
     }
   }
 }
@@ -61,12 +66,8 @@ std::shared_ptr<const Image> resampled(const std::shared_ptr<const Image>& sourc
   std::erase_if(kept, [](const Entry& e) { return e.source.expired(); });
   for (const Entry& e : kept)
     if (e.key == source.get() && e.width == width && e.height == height) return e.result;
-  Image scaled(width, height);
-  if (resample)
-    scaled = resample(*source, width, height);
-  else  // no filter given: nearest pixel
-    copyRect(scaled, *source, 0, 0, width, height, 0, 0, source->width, source->height);
-  auto result = std::make_shared<const Image>(std::move(scaled));
+  auto result = std::make_shared<const Image>(resample ? resample(*source, width, height)
+                                                      : Resample(*source, width, height));
   if (kept.size() >= 4) kept.erase(kept.begin());
   kept.push_back({source, source.get(), width, height, result});
   return result;
@@ -81,12 +82,12 @@ PictureBox::PictureBox(Form& parent, int left, int top, int width, int height)
 
 void PictureBox::SetWidth(int width) {
   Control::SetWidth(width);
-  resizeDrawing();
+  shrinkClips();
 }
 
 void PictureBox::SetHeight(int height) {
   Control::SetHeight(height);
-  resizeDrawing();
+  shrinkClips();
 }
 
 void PictureBox::SetPicture(std::shared_ptr<const Image> picture) {
@@ -96,7 +97,7 @@ void PictureBox::SetPicture(std::shared_ptr<const Image> picture) {
 
 void PictureBox::SetBorderStyle(BorderStyle style) {
   borderStyle_ = style;
-  resizeDrawing();
+  shrinkClips();
   peer().refresh();
 }
 
@@ -105,28 +106,25 @@ void PictureBox::SetBackColor(Color color) {
   peer().refresh();
 }
 
-void PictureBox::resizeDrawing() {
-  if (drawingEmpty_) {
-    drawing_ = Image();
-    return;
-  }
-  const int inset = 2 * borderWidth();
-  drawing_.resize(std::max(Width() - inset, 0), std::max(Height() - inset, 0));
+PictureBox::Stroke PictureBox::clipped(Stroke stroke) const {
+  stroke.clipWidth = std::max(Width() - 2 * borderWidth(), 0);
+  stroke.clipHeight = std::max(Height() - 2 * borderWidth(), 0);
+  return stroke;
 }
 
-Image& PictureBox::drawingForUse() {
-  if (drawingEmpty_) {
-    drawingEmpty_ = false;
-    resizeDrawing();
+void PictureBox::shrinkClips() {
+  const Stroke now = clipped({});
+  for (Stroke& stroke : strokes_) {
+    stroke.clipWidth = std::min(stroke.clipWidth, now.clipWidth);
+    stroke.clipHeight = std::min(stroke.clipHeight, now.clipHeight);
   }
-  return drawing_;
 }
 
 float PictureBox::toPixels(float units) const {
   return scaleMode_ == ScaleMode::Twip ? units / static_cast<float>(TwipsPerPixel) : units;
 }
 
-void PictureBox::draw(Image& into, const Stroke& s, double scale, const Resampler& resample) {
+void PictureBox::draw(const Target& into, const Stroke& s, double scale, const Resampler& resample) {
   if (!s.source) {
     const auto k = static_cast<float>(scale);
     drawCircle(into, s.cx * k, s.cy * k, s.radius * k, std::max(1.0f, std::round(k)), s.outline,
@@ -152,8 +150,7 @@ void PictureBox::PaintPicture(std::shared_ptr<const Image> source, float dx, flo
   auto px = [this](float units) { return static_cast<int>(std::lround(toPixels(units))); };
   Stroke stroke{std::move(source), px(dx), px(dy), px(dw), px(dh), px(sx), px(sy), px(sw), px(sh)};
   if (!stroke.source || stroke.dw <= 0 || stroke.dh <= 0 || stroke.sw <= 0 || stroke.sh <= 0) return;
-  draw(drawingForUse(), stroke, 1, {});
-  strokes_.push_back(std::move(stroke));
+  strokes_.push_back(clipped(std::move(stroke)));
   peer().refresh();
 }
 
@@ -166,16 +163,13 @@ void PictureBox::Circle(float x, float y, float radius, Color color) {
   stroke.outline = toArgb(color);
   stroke.inside = toArgb(fillColor_);
   stroke.filled = fillStyle_ == FillStyle::Solid;
-  draw(drawingForUse(), stroke, 1, {});
-  strokes_.push_back(stroke);
+  strokes_.push_back(clipped(stroke));
   peer().refresh();
 }
 
 void PictureBox::Cls() {
+  if (strokes_.empty()) return;
   strokes_.clear();
-  if (drawingEmpty_) return;
-  std::fill(drawing_.pixels.begin(), drawing_.pixels.end(), 0u);
-  drawingEmpty_ = true;
   peer().refresh();
 }
 
@@ -185,28 +179,27 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
   Image shown(width, height, toArgb(backColor_));
   const int border = borderWidth() == 0 ? 0 : std::max(1, toDevice(borderWidth(), scale));
   const int innerWidth = width - 2 * border, innerHeight = height - 2 * border;
-  // A layer inside the frame, row by row: opaque copies every pixel, otherwise only what was
-  // drawn. Repainting the celebration composes the reference picture fifty times a second.
-  auto layer = [&](const Image& image, bool opaque) {
-    const int w = std::min(image.width, innerWidth), h = std::min(image.height, innerHeight);
+  // The picture inside the frame, from its corner, row by row. Repainting the celebration
+  // composes the reference picture fifty times a second.
+  if (picture_) {
+    const auto image = scale == 1 ? picture_
+                                  : resampled(picture_, toDevice(picture_->width, scale),
+                                              toDevice(picture_->height, scale), resample);
+    const int w = std::min(image->width, innerWidth), h = std::min(image->height, innerHeight);
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* from = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+      const std::uint32_t* from = image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width);
       std::uint32_t* to = shown.pixels.data() + static_cast<std::size_t>(y + border) * static_cast<std::size_t>(width) + static_cast<std::size_t>(border);
-      for (int x = 0; x < w; ++x)
-        if (opaque || (from[x] >> 24) != 0) to[x] = from[x] | 0xFF000000u;
+      for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
     }
-  };
-  if (scale == 1) {
-    if (picture_) layer(*picture_, true);
-    if (!drawingEmpty_) layer(drawing_, false);
-  } else {
-    if (picture_)
-      layer(*resampled(picture_, toDevice(picture_->width, scale), toDevice(picture_->height, scale), resample), true);
-    if (!strokes_.empty()) {
-      Image drawn(std::max(innerWidth, 0), std::max(innerHeight, 0));
-      for (const Stroke& stroke : strokes_) draw(drawn, stroke, scale, resample);
-      layer(drawn, false);
-    }
+  }
+  // The drawing over it, stroke by stroke, each within the part of the area it can show.
+  const Target inside{shown, border, border, std::max(innerWidth, 0), std::max(innerHeight, 0)};
+  const Stroke now = clipped({});
+  for (const Stroke& stroke : strokes_) {
+    Target to = inside;
+    if (stroke.clipWidth < now.clipWidth) to.width = std::min(to.width, toDevice(stroke.clipWidth, scale));
+    if (stroke.clipHeight < now.clipHeight) to.height = std::min(to.height, toDevice(stroke.clipHeight, scale));
+    draw(to, stroke, scale, resample);
   }
   if (border > 0 && width > 0 && height > 0) {
     const std::uint32_t frame = toArgb(FrameColor);

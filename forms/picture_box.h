@@ -61,43 +61,46 @@ class PictureBox : public Control {
   // Clears the persistent drawing, leaving the picture and the background.
   void Cls();
 
-  // The persistent drawing, the size of the drawing area (inside the frame). Empty (0 x 0)
-  // until something is drawn: most areas never draw, and need no buffer.
-  const Image& drawing() const { return drawing_; }
-
   // What the area shows on a screen with `scale` device pixels to each of its pixels, `width` x
   // `height` device pixels (the back end rounds the area's edges, so that neighbours meet): the
   // background, the picture from the top-left corner of the drawing area and clipped there, the
   // persistent drawing where something was drawn, and the frame. At scale 1 every pixel is the
   // area's own. At other scales the frame is a whole number of device pixels, drawings are drawn
-  // again at that scale, and pictures are resampled from their sources with `resample`, once for
-  // each source and size however many areas show them.
+  // again at that scale, and pictures are resampled from their sources (with Resample, unless a
+  // test gives another), once for each source and size however many areas show them.
   Image compose(int width, int height, double scale = 1, const Resampler& resample = {}) const;
 
  private:
-  // What was drawn since the last Cls, in pixels of the drawing area, to draw again at a scale.
+  // What was drawn since the last Cls, in pixels of the drawing area: the persistent drawing is
+  // these, drawn again in order whenever the area is composed, at any scale (no buffer is kept).
   struct Stroke {
     std::shared_ptr<const Image> source;  // a picture painted, or none for a circle
     int dx = 0, dy = 0, dw = 0, dh = 0, sx = 0, sy = 0, sw = 0, sh = 0;
     float cx = 0, cy = 0, radius = 0;
     std::uint32_t outline = 0, inside = 0;
     bool filled = false;
+    // The part of the drawing area it can show: the area's size when it was drawn, made smaller
+    // by every shrinking since. What a smaller area cut off stays cut off when it grows again.
+    int clipWidth = 0, clipHeight = 0;
+  };
+  // Where strokes land in a composed image: the drawing area's corner and size there.
+  struct Target {
+    Image& image;
+    int left, top, width, height;
   };
 
   float toPixels(float units) const;
-  void resizeDrawing();
-  Image& drawingForUse();  // the drawing, made to the drawing area's size
-  static void draw(Image& into, const Stroke& stroke, double scale, const Resampler& resample);
+  Stroke clipped(Stroke stroke) const;  // with the drawing area's present size as its clip
+  void shrinkClips();
+  static void draw(const Target& into, const Stroke& stroke, double scale, const Resampler& resample);
 
   std::shared_ptr<const Image> picture_;
-  Image drawing_;
   std::vector<Stroke> strokes_;
   ScaleMode scaleMode_ = ScaleMode::Twip;
   BorderStyle borderStyle_ = BorderStyle::None;
   Color backColor_ = SystemFaceColor;
   Color fillColor_ = 0;
   FillStyle fillStyle_ = FillStyle::Transparent;
-  bool drawingEmpty_ = true;  // nothing drawn: the buffer may not exist yet, Cls has nothing to do
 };
 
 }  // namespace forms

@@ -6,7 +6,9 @@
 
 namespace resources {
 
-// The puzzle photograph, a 600 x 450 baseline JPEG, byte for byte as shipped in resources/.
+// The puzzle photograph, a 600 x 450 baseline JPEG, byte for byte as shipped in resources/; empty
+// where the program's page brings it as a file of its own (the web), which forms::DecodingJpeg
+// then decodes.
 std::span<const unsigned char> PhotoJpeg();
 
 // The program's icon (icons/puzzle.svg), as PNGs of the sizes a window shows it at.

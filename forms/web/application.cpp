@@ -1,8 +1,10 @@
-// application.cpp: the program in a browser page: its start, the browser's JPEG decoder and image
-// scaling, message boxes as modal <dialog>s, and its report of a fault.
+// application.cpp: the program in a browser page: its start, the browser's JPEG decoder, message
+// boxes as modal <dialog>s, and its report of a fault.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "forms/backend.h"
 #include "forms/web/peers.h"
@@ -22,12 +24,7 @@ EM_JS(void, page_startDecoding, (const unsigned char* data, int size), {
 EM_ASYNC_JS(int, page_decodeJpeg, (const unsigned char* data, int size), {
   return await Page.decoding(data, HEAPU8.slice(data, data + size));
 });
-EM_JS(void, page_takeDecoded, (std::uint32_t* pixels), { Page.takeDecoded(pixels); });
-
-EM_JS(void, page_resample, (const std::uint32_t* from, int fromWidth, int fromHeight, std::uint32_t* to,
-                            int toWidth, int toHeight), {
-  Page.resample(from, fromWidth, fromHeight, to, toWidth, toHeight);
-});
+EM_JS(void, page_takeDecoded, (unsigned char* rgba), { Page.takeDecoded(rgba); });
 
 EM_JS(void, page_fatal, (const char* message), { Page.fatal(UTF8ToString(message)); });
 
@@ -49,10 +46,8 @@ int backend::run() {
 // The page's style sheet brings the program's font, behind the system's interface font.
 void backend::addFallbackFont(std::span<const unsigned char>) {}
 
-Image web::resample(const Image& source, int width, int height) {
-  Image scaled(width, height);
-  page_resample(source.pixels.data(), source.width, source.height, scaled.pixels.data(), width, height);
-  return scaled;
+void web::swapRedAndBlue(std::span<std::uint32_t> pixels) {
+  for (std::uint32_t& p : pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
 namespace backend {
@@ -71,9 +66,11 @@ bool decodeJpeg(std::span<const unsigned char> data,
                 const std::function<std::uint32_t*(int width, int height)>& pixels) {
   const int size = page_decodeJpeg(data.data(), static_cast<int>(data.size()));
   if (size <= 0) return false;
-  std::uint32_t* out = pixels(size >> 16, size & 0xFFFF);
+  const int width = size >> 16, height = size & 0xFFFF;
+  std::uint32_t* out = pixels(width, height);
   if (!out) return false;
-  page_takeDecoded(out);
+  page_takeDecoded(reinterpret_cast<unsigned char*>(out));
+  web::swapRedAndBlue({out, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)});
   return true;
 }
 

@@ -194,11 +194,8 @@ void PictureCanvas::draw() {
   if (!drawPending_) return;
   drawPending_ = false;
   if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
-  Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale(), resample);
-  // 0xAARRGGBB words to the canvas's R, G, B, A bytes, in place: in memory (little-endian) a
-  // word's bytes are B, G, R, A, so blue and red change places.
-  for (std::uint32_t& p : shown.pixels)
-    p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) | 0xFF000000u;
+  Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale());
+  swapRedAndBlue(shown.pixels);  // compose leaves every pixel opaque
   page_drawCanvas(id(), reinterpret_cast<const unsigned char*>(shown.pixels.data()), shown.width, shown.height);
 }
 

@@ -1,6 +1,6 @@
 // page.js: the page's half of the web back end, joined to the program's JavaScript before its
 // module (--pre-js): the elements behind the forms layer's controls, the user's input handed to
-// the program, message boxes as modal <dialog>s, the browser's JPEG decoder and image scaling,
+// the program, message boxes as modal <dialog>s, the browser's JPEG decoder,
 // and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
 // functions.
 var Page = {
@@ -173,11 +173,9 @@ var Page = {
     Page.forms.get(id).client.style.backgroundColor = 'rgb(' + r + ',' + g + ',' + b + ')';
   },
 
+  // The caption's icon. The page's own icon (index.html) is the same picture: the tab keeps it.
   setIcon: function(id, png) {
-    var url = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
-    Page.forms.get(id).icon.src = url;
-    var link = document.querySelector('link[rel=icon]');
-    if (link) link.href = url;
+    Page.forms.get(id).icon.src = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
   },
 
   showForm: function(id) {
@@ -186,9 +184,9 @@ var Page = {
     Page.layout();
     Page.drawUnseen();
     Page.watchScale();
-    // Once the program's start is over and the form is on screen, drawn: it becomes active when
-    // the page is.
-    requestAnimationFrame(function() { setTimeout(Page.watchActivation, 0, id); });
+    // On screen, the form becomes active when the page is (the forms layer runs its Activate
+    // once the program's start is over).
+    Page.watchActivation(id);
   },
 
   // The form on screen, and its number.
@@ -306,11 +304,13 @@ var Page = {
   },
 
   // Areas are drawn before the page next paints, those out of sight (hidden, or on a hidden form)
-  // only once they come into sight.
+  // only once they come into sight. A task the program posted runs first, as a desktop handles
+  // posted messages before it paints: what it changes (a message box opened) is in the same frame.
   requestDraw: function(id) {
     Page.pendingDraws.add(id);
     if (Page.pendingDraws.size > 1) return;
     requestAnimationFrame(function() {
+      Page.runPosted();
       var ids = Array.from(Page.pendingDraws);
       Page.pendingDraws.clear();
       ids.forEach(function(n) {
@@ -319,10 +319,12 @@ var Page = {
         if (el.closest('[hidden]')) Page.unseenDraws.add(n);
         else Module._web_draw(n);
       });
-      // For the benchmark: the frame the form is first drawn in, on screen.
+      // For the benchmark: the frame the form is first drawn in, on screen. Once that frame is
+      // painted, the page keeps its files for playing offline.
       if (!Page.shownDrawn && Page.shownForm()) {
         Page.shownDrawn = true;
         performance.mark('puzzle-form-drawn');
+        requestAnimationFrame(function() { requestAnimationFrame(Page.keepOffline); });
       }
     });
   },
@@ -522,27 +524,52 @@ var Page = {
     });
   },
 
-  // ---- pictures: the browser's own JPEG decoder and image scaling
+  // ---- pictures: the browser's own JPEG decoder
 
-  // The picture the browser decodes from the bytes, or null if it cannot.
+  // The picture the browser decodes from the bytes, or null if it cannot: colours as stored, as
+  // on the desktop.
   decodePixels: async function(bytes) {
     try {
       var bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      var canvas = document.createElement('canvas');
-      canvas.width = bitmap.width;
-      canvas.height = bitmap.height;
-      var context = canvas.getContext('2d', {willReadFrequently: true});
-      context.drawImage(bitmap, 0, 0);
+      var pixels = Page.pixelsOf(bitmap);
       bitmap.close();
-      return context.getImageData(0, 0, canvas.width, canvas.height);
+      return pixels;
     } catch (e) {
       return null;
     }
   },
 
+  // A decoded picture's R, G, B, A bytes.
+  pixelsOf: function(picture) {
+    var canvas = document.createElement('canvas');
+    canvas.width = picture.naturalWidth || picture.width;
+    canvas.height = picture.naturalHeight || picture.height;
+    var context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(picture, 0, 0);
+    return context.getImageData(0, 0, canvas.width, canvas.height);
+  },
+
+  // The program's photograph, a file of the page's (index.html names it and has the browser fetch
+  // it at once), decoded by the browser from the moment the page's script runs, while the module
+  // is fetched and compiled: what the program asks for with no bytes of its own. The photograph
+  // holds no colour profile: its colours are as stored, as the desktop shows them.
+  photo: null,
+  fetchPhoto: function() {
+    var file = document.documentElement.dataset.photo;
+    if (!file) {
+      Page.photo = Promise.resolve(null);
+      return;
+    }
+    var image = new Image();
+    image.src = file;
+    Page.photo = image.decode().then(function() { return Page.pixelsOf(image); }, function() { return null; });
+  },
+
   // Decodings started ahead, by where the bytes are in the program's memory.
-  startDecoding: function(at, bytes) { Page.decodings.set(at, Page.decodePixels(bytes)); },
+  startDecoding: function(at, bytes) {
+    Page.decodings.set(at, bytes.length ? Page.decodePixels(bytes) : Page.photo);
+  },
 
   // The picture's size, width in the high half, or 0 if the bytes are no picture the browser can
   // decode; the one started ahead for these bytes, if any. The pixels wait in Page.decoded for
@@ -550,46 +577,23 @@ var Page = {
   decoding: async function(at, bytes) {
     var started = Page.decodings.get(at);
     Page.decodings.delete(at);
-    var picture = started ? await started : await Page.decodePixels(bytes);
+    var picture = await (started || (bytes.length ? Page.decodePixels(bytes) : Page.photo));
     // A size the answer cannot hold exactly is no picture of the program's either.
     if (!picture || picture.width > 32767 || picture.height > 65535) return 0;
     Page.decoded = picture;
     return picture.width * 65536 + picture.height;
   },
 
-  // Into the program's pixels, 0xAARRGGBB words, from the decoder's R, G, B, A bytes.
+  // Into the program's memory, R, G, B, A bytes (the program makes them its own pixels).
   takeDecoded: function(to) {
-    Page.toWords(Page.decoded.data, to);
+    HEAPU8.set(Page.decoded.data, to);
     Page.decoded = null;
   },
 
-  toWords: function(rgba, to) {
-    var words = HEAPU32, at = to >> 2;
-    for (var i = 0, n = rgba.length; i < n; i += 4)
-      words[at++] = (0xFF000000 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]) >>> 0;
-  },
-
-  resample: function(from, fromWidth, fromHeight, to, toWidth, toHeight) {
-    var source = document.createElement('canvas');
-    source.width = fromWidth;
-    source.height = fromHeight;
-    var pixels = new ImageData(fromWidth, fromHeight), data = pixels.data, words = HEAPU32;
-    for (var i = 0, at = from >> 2; i < data.length; i += 4, ++at) {
-      var p = words[at];
-      data[i] = p >>> 16 & 255;
-      data[i + 1] = p >>> 8 & 255;
-      data[i + 2] = p & 255;
-      data[i + 3] = 255;
-    }
-    source.getContext('2d').putImageData(pixels, 0, 0);
-    var target = document.createElement('canvas');
-    target.width = toWidth;
-    target.height = toHeight;
-    var context = target.getContext('2d', {willReadFrequently: true});
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(source, 0, 0, toWidth, toHeight);
-    Page.toWords(context.getImageData(0, 0, toWidth, toHeight).data, to);
+  // The page's files kept for playing without a network (sw.js), where the browser can: not
+  // before the game is on screen, as the worker's install fetches every file again.
+  keepOffline: function() {
+    if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js');
   },
 
   fatal: function(message) {
@@ -604,11 +608,8 @@ var Page = {
 // cannot be fetched or compiled, or a program that stops, is said to the player likewise.
 if (typeof WebAssembly !== 'object') Page.notice('unsupported');
 Module.onAbort = Page.failed;
+Page.fetchPhoto();
 
-// The page keeps its files for playing without a network (sw.js), where the browser can.
-window.addEventListener('load', function() {
-  if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('sw.js');
-});
 
 // The program's main function hands the page back to the browser by throwing 'unwind' (its forms
 // live on); where that happens after waiting (Asyncify), it would show as an unhandled error.

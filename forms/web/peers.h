@@ -3,7 +3,9 @@
 // user's input back by that number (the web_* functions at the end of controls.cpp).
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,9 @@ namespace forms::web {
 // Device pixels to the CSS pixel of the page's screen (window.devicePixelRatio).
 double deviceScale();
 
-// A picture resampled by the browser's own image scaling, at its best quality.
-Image resample(const Image& source, int width, int height);
+// The program's 0xAARRGGBB words to a canvas's R, G, B, A bytes, or back, in place: in memory
+// (little-endian) a word's bytes are B, G, R, A, so blue and red change places.
+void swapRedAndBlue(std::span<std::uint32_t> pixels);
 
 // Every peer of the page, by its number.
 class Element {

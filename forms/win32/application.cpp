@@ -16,7 +16,7 @@ namespace forms {
 
 namespace {
 
-HRESULT com = E_FAIL;  // the user-interface thread's COM apartment, for resampling pictures
+HRESULT com = E_FAIL;  // the user-interface thread's COM apartment, where accessible objects live
 
 // Tasks posted to the user-interface thread, run one a message of a window that only takes
 // messages: message boxes' loops pass those on too.
@@ -143,32 +143,6 @@ bool decodeWithWic(std::span<const unsigned char> data,
 }
 
 }  // namespace
-
-Image win32::resample(const Image& source, int width, int height) {
-  Image scaled(width, height);
-  ComPtr<IWICImagingFactory> factory;
-  ComPtr<IWICBitmap> bitmap;
-  ComPtr<IWICBitmapScaler> scaler;
-  const UINT stride = static_cast<UINT>(source.width) * 4;
-  // High-quality cubic (Windows 10 on); Fant, an area average, where it is not known.
-  constexpr auto HighQualityCubic = static_cast<WICBitmapInterpolationMode>(4);
-  const auto scaledWith = [&](WICBitmapInterpolationMode mode) {
-    return SUCCEEDED(scaler->Initialize(bitmap.p, static_cast<UINT>(width), static_cast<UINT>(height), mode));
-  };
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))) ||
-      FAILED(factory->CreateBitmapFromMemory(
-          static_cast<UINT>(source.width), static_cast<UINT>(source.height), GUID_WICPixelFormat32bppBGR,
-          stride, stride * static_cast<UINT>(source.height),
-          reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(source.pixels.data())), bitmap.out())) ||
-      FAILED(factory->CreateBitmapScaler(scaler.out())) ||
-      !(scaledWith(HighQualityCubic) || scaledWith(WICBitmapInterpolationModeFant)) ||
-      FAILED(scaler->CopyPixels(nullptr, static_cast<UINT>(width) * 4, static_cast<UINT>(width * height) * 4,
-                                reinterpret_cast<BYTE*>(scaled.pixels.data()))))
-    backend::fatal("A picture could not be resampled for the screen.");
-  for (auto& p : scaled.pixels) p |= 0xFF000000u;
-  return scaled;
-}
 
 namespace backend {
 

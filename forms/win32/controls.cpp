@@ -161,7 +161,7 @@ void PictureWindow::paint() {
   RECT client;
   GetClientRect(hwnd_, &client);
   if (stale_ || shown_.width != client.right || shown_.height != client.bottom) {
-    shown_ = box_.compose(client.right, client.bottom, form_.scale(), resample);
+    shown_ = box_.compose(client.right, client.bottom, form_.scale());
     stale_ = false;
   }
   PAINTSTRUCT ps;

@@ -46,9 +46,6 @@ int metricForDpi(int index, UINT dpi);  // GetSystemMetrics at that scale
 void adjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi);
 LOGFONTW messageFontForDpi(UINT dpi);  // the font of dialogs and message boxes at that scale
 
-// Resamples a picture with the Windows Imaging Component's best filter (application.cpp).
-Image resample(const Image& source, int width, int height);
-
 class FormWindow;
 
 // What every control's child window shares. The pointer to it is kept in the window's

@@ -1,7 +1,8 @@
 // test_forms_rules.cpp: the forms layer's own rules, which every back end shares, on the headless
 // back end: the test reports what a platform would (presses, keys, Tab, activation) and reads
 // what the peers were told. What a click is, which keys press a button, the walk of the tab
-// order, the shift state, when Activate runs, which form a box belongs to, device pixels.
+// order, the shift state, when Activate runs, which form a box belongs to, device pixels, what a
+// picture area's drawing keeps, the filter that resamples pictures.
 #include <QRegularExpression>
 #include <QTest>
 
@@ -349,6 +350,75 @@ class FormsRulesTest : public QObject {
         QVERIFY2(left.right == right.left && left.bottom == below.top, qPrintable(QString::number(scale)));
       }
     }
+  }
+
+  // The drawing keeps what the area could show when it was drawn: a part that a smaller area cut
+  // off stays cut off when the area grows again, at any screen scale; what is drawn after the
+  // growing shows in full. Widths of the area in turn, then the painted pixels in the last width.
+  void drawingThroughResizes_data() {
+    QTest::addColumn<QList<int>>("widths");   // before painting, then after it
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("paintedWidth");
+    QTest::newRow("grown") << QList<int>{10, 16} << 1.0 << 10;
+    QTest::newRow("shrunk") << QList<int>{10, 6} << 1.0 << 6;
+    QTest::newRow("shrunk, grown again") << QList<int>{10, 4, 16} << 1.0 << 4;
+    QTest::newRow("shrunk, grown again, scale 2") << QList<int>{10, 4, 16} << 2.0 << 8;
+    QTest::newRow("grown, then painted") << QList<int>{16} << 1.0 << 16;
+  }
+
+  void drawingThroughResizes() {
+    QFETCH(QList<int>, widths);
+    QFETCH(double, scale);
+    QFETCH(int, paintedWidth);
+    SmallForm form;
+    form.a.SetScaleMode(forms::ScaleMode::Pixel);
+    form.a.SetWidth(widths.takeFirst());
+    auto source = std::make_shared<forms::Image>(32, 10, forms::toArgb(0x0000FF));
+    form.a.PaintPicture(source, 0, 0, 32, 10, 0, 0, 32, 10);
+    for (int width : widths) form.a.SetWidth(width);
+    const int shownWidth = forms::toDevice(form.a.Width(), scale);
+    const forms::Image shown = form.a.compose(shownWidth, forms::toDevice(10, scale), scale);
+    const std::uint32_t background = forms::toArgb(forms::SystemFaceColor);
+    for (int x = 0; x < shownWidth; ++x)
+      QVERIFY2(shown.pixel(x, 3) == (x < paintedWidth ? source->pixel(0, 0) : background), qPrintable(QString::number(x)));
+  }
+
+  // The forms layer's own filter: a picture at its own size comes back as it is; a flat colour
+  // stays exactly that colour at any size, channels in place; a one-pixel checkerboard reduced
+  // comes out an even grey (every source pixel counts), not black, white or stripes.
+  void resample_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("same size") << "gradient" << QSize(40, 30) << QSize(40, 30);
+    QTest::newRow("flat, enlarged") << "flat" << QSize(40, 30) << QSize(53, 41);
+    QTest::newRow("flat, reduced") << "flat" << QSize(40, 30) << QSize(13, 9);
+    QTest::newRow("flat, to one pixel") << "flat" << QSize(40, 30) << QSize(1, 1);
+    QTest::newRow("checkerboard, halved") << "checkerboard" << QSize(40, 30) << QSize(20, 15);
+    QTest::newRow("checkerboard, to a third") << "checkerboard" << QSize(60, 30) << QSize(20, 10);
+  }
+
+  void resample() {
+    QFETCH(QString, picture);
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    forms::Image source(from.width(), from.height());
+    for (int y = 0; y < source.height; ++y)
+      for (int x = 0; x < source.width; ++x) {
+        const auto v = static_cast<std::uint32_t>(picture == "checkerboard" ? ((x + y) % 2) * 255 : x * 6 + y);
+        source.setPixel(x, y, picture == "flat" ? 0xFFC86432u : 0xFF000000u | v << 16 | v << 8 | v);
+      }
+    const forms::Image result = forms::Resample(source, to.width(), to.height());
+    QCOMPARE(QSize(result.width, result.height), to);
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const std::uint32_t p = result.pixel(x, y);
+        const QString at = QStringLiteral("%1, %2: %3").arg(x).arg(y).arg(p, 8, 16);
+        if (picture == "checkerboard")
+          QVERIFY2(p >> 24 == 0xFF && std::abs(static_cast<int>((p >> 8) & 0xFF) - 128) <= 4, qPrintable(at));
+        else
+          QVERIFY2(p == (picture == "flat" ? 0xFFC86432u : source.pixel(x, y)), qPrintable(at));
+      }
   }
 };
 

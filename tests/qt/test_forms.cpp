@@ -234,11 +234,12 @@ class FormsTest : public QObject {
     const auto source = gradient(50, 50);
     QCOMPARE(form.right.GetScaleMode(), forms::ScaleMode::Twip);
     form.right.PaintPicture(source, 150, 300, 150, 150, 75, 0, 150, 150);
-    const forms::Image& drawn = form.right.drawing();
-    QCOMPARE(drawn.pixel(10, 20), source->pixel(5, 0));
-    QCOMPARE(drawn.pixel(19, 29), source->pixel(14, 9));
-    QCOMPARE(drawn.pixel(9, 20), 0u);   // left of the rectangle: nothing drawn
-    QCOMPARE(drawn.pixel(20, 20), 0u);  // right of it
+    const forms::Image shown = form.right.compose(100, 80);
+    const std::uint32_t background = forms::toArgb(forms::SystemFaceColor);
+    QCOMPARE(shown.pixel(10, 20), source->pixel(5, 0));
+    QCOMPARE(shown.pixel(19, 29), source->pixel(14, 9));
+    QCOMPARE(shown.pixel(9, 20), background);   // left of the rectangle: nothing drawn
+    QCOMPARE(shown.pixel(20, 20), background);  // right of it
   }
 
   // What an area shows on a screen of another scale: the frame a whole number of device pixels

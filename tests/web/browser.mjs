@@ -6,10 +6,11 @@
 // port), and then takes commands, one JSON object per line on standard input, answering each with
 // one JSON line on standard output: {"ok": value} or {"error": message}.
 //
-//   open {scale, width, height, touch, kept, noWasm}  a new private window of that size and
+//   open {scale, width, height, touch, kept, noWasm, cpu}  a new private window of that size and
 //                                 device scale (a phone's or a tablet's, with a touch screen, if
 //                                 touch), on the page; with kept, in the browser's own profile, not a
-//                                 private one; with noWasm, as a browser without WebAssembly
+//                                 private one; with noWasm, as a browser without WebAssembly; with
+//                                 cpu, on a processor that many times slower
 //   rescale {scale, width, height, touch}  the same window zoomed, or a phone turned: another
 //                                 device scale and size
 //   shot {path}                   a PNG of the viewport, in device pixels
@@ -50,7 +51,12 @@ const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.woff2': 'font/woff2',
+  '.jpg': 'image/jpeg',
 };
+// Nothing kept by the browser's cache, for the tests; with PUZZLE_CACHE set, what the README tells
+// a host to send (files named by their content kept for a year), for the benchmark's warm loads.
+const caching = (name) => !process.env.PUZZLE_CACHE ? 'no-store'
+    : /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache';
 const token = crypto.randomBytes(16).toString('hex');
 const served = [];
 const refused = [];
@@ -81,7 +87,7 @@ const server = http.createServer((request, response) => {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)], 'Cache-Control': 'no-store'});
+    response.writeHead(200, {'Content-Type': types[path.extname(file)], 'Cache-Control': caching(name)});
     response.end(data);
   });
 });
@@ -111,7 +117,8 @@ let other = null;
 let asked = [];
 let errors = [];
 
-async function open({scale = 1, width = 1300, height = 700, touch = false, kept = false, noWasm = false}) {
+async function open({scale = 1, width = 1300, height = 700, touch = false, kept = false, noWasm = false,
+                     cpu = 1}) {
   if (context && context !== browser.defaultBrowserContext()) await context.close();
   else if (page) await page.close();
   // A private window each time; or, kept, the browser's own profile (what it installs as an app
@@ -134,6 +141,7 @@ async function open({scale = 1, width = 1300, height = 700, touch = false, kept 
   });
   blocked = [];
   if (noWasm) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+  if (cpu !== 1) await page.emulateCPUThrottling(cpu);
   await page.setViewport({width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch});
   await page.goto(address, {waitUntil: 'load'});
   return {scale: await page.evaluate(() => window.devicePixelRatio)};

@@ -27,11 +27,13 @@ class Browser:
     """The page in Chromium, through browser.mjs. Positions are device pixels of the
     screenshots, as Screen gives them."""
 
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, cache=False):
+        """With cache, the server sends what a host should (files named by content kept)."""
         here = os.path.dirname(os.path.abspath(__file__))
+        env = dict(os.environ, PUZZLE_CACHE="1") if cache else None
         self.process = subprocess.Popen(
             ["node", os.path.join(here, "browser.mjs"), build_dir], cwd=here,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8", env=env)
         self.scale = 1
         self.build_dir = build_dir
         self.shots = tempfile.TemporaryDirectory(prefix="puzzle-web-")
