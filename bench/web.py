@@ -1,9 +1,13 @@
-"""web.py BUILD_DIR: the web page's files, raw and compressed, and in headless Chromium the time
-from navigation to the form's first drawing on screen and to the first message box, beside the
-floor: the same page with a blank canvas and a dialog in place of the program.
+"""web.py PAGE_DIR: the page's files, raw and compressed, and in headless Chromium the time from
+navigation to the first frame painted with the first greeting open, beside two floor pages from
+the same server (bench/web_floor/): one of the same kind (the photograph fetched and decoded into
+a canvas of the client's size at the screen's density, and a dialog with the first greeting) and
+a blank one (the canvas left blank, nothing fetched).
 
-Each time is the median over RUNS loads (default 9), each in a fresh private window with an empty
-cache, the page and the floor taking turns so that both see the same machine.
+Loads are cold (a fresh browser and profile for each) and warm (one browser, its cache holding
+what a host lets it keep, the README's headers), on the processor as it is and four times
+slowed; each figure is the median of RUNS rounds (default 7), the page and the floors taking turns
+in every round so that all see the same machine, and a ratio is the median of the rounds' own.
 """
 import gzip
 import os
@@ -17,55 +21,77 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from test_web import Browser  # noqa: E402
 
-RUNS = int(os.environ.get("RUNS", "9"))
-MARKS = """new Promise((resolve) => {
+RUNS = int(os.environ.get("RUNS", "7"))
+PAINTED = """new Promise((resolve) => {
     const read = () => {
-        const at = (name) => performance.getEntriesByName(name).map((e) => e.startTime)[0];
-        const drawn = at('puzzle-form-drawn'), box = at('puzzle-first-box');
-        if (drawn !== undefined && box !== undefined) resolve([drawn, box]);
-        else setTimeout(read, 20);
+        const at = performance.getEntriesByName('puzzle-first-box-painted').map((e) => e.startTime)[0];
+        if (at !== undefined) resolve(at);
+        else setTimeout(read, 10);
     };
     read();
 })"""
 
 
-def sizes(build):
+def sizes(page):
     total_raw = total_gz = 0
-    print(f"{'file':<30}{'bytes':>10}{'gzip -9':>10}")
-    for name in sorted(os.listdir(build)):
-        with open(os.path.join(build, name), "rb") as f:
+    print(f"{'file':<34}{'bytes':>9}{'gzip -9':>9}")
+    for name in sorted(os.listdir(page)):
+        with open(os.path.join(page, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))
         total_raw, total_gz = total_raw + len(data), total_gz + packed
-        print(f"{name:<30}{len(data):>10}{packed:>10}")
-    print(f"{'in all':<30}{total_raw:>10}{total_gz:>10}")
+        print(f"{name:<34}{len(data):>9}{packed:>9}")
+    print(f"{'in all':<34}{total_raw:>9}{total_gz:>9}")
 
 
-def main(build):
-    build = os.path.abspath(build)
-    sizes(build)
-    with tempfile.TemporaryDirectory(prefix="puzzle-floor-") as floor:
-        for name in ["index.html", "forms.css"]:
-            shutil.copy(os.path.join(build, name), floor)
-        shutil.copy(os.path.join(HERE, "web_floor.js"), os.path.join(floor, "puzzle.js"))
-        shutil.copy(os.path.join(build, "puzzle.wasm"), floor)  # unused; same files served
-        browsers = {"page": Browser(build), "floor": Browser(floor)}
-        try:
-            for scale in [1, 2]:
-                times = {"page": [], "floor": []}
-                for _ in range(RUNS):
-                    for what, browser in browsers.items():
-                        browser.open(scale)
-                        times[what].append(browser.evaluate(MARKS))
-                print(f"device scale {scale}, median of {RUNS} loads:")
-                for i, label in enumerate(["form drawn", "first box"]):
-                    page = statistics.median(t[i] for t in times["page"])
-                    floor_ms = statistics.median(t[i] for t in times["floor"])
-                    print(f"  navigation to {label:<11}{page:8.1f} ms   floor {floor_ms:6.1f} ms   "
-                          f"program's own {page - floor_ms:6.1f} ms")
-        finally:
-            for browser in browsers.values():
-                browser.close()
+def load(browser, cpu, kept):
+    browser.open(1, kept=kept, cpu=cpu)
+    return browser.evaluate(PAINTED)
+
+
+def main(page):
+    page = os.path.abspath(page)
+    sizes(page)
+    with tempfile.TemporaryDirectory(prefix="puzzle-floor-") as floor, \
+            tempfile.TemporaryDirectory(prefix="puzzle-blank-") as blank:
+        for name in os.listdir(os.path.join(HERE, "web_floor")):
+            shutil.copy(os.path.join(HERE, "web_floor", name), floor)
+            shutil.copy(os.path.join(HERE, "web_floor", name), blank)
+        shutil.copy(os.path.join(HERE, "..", "resources", "photo.jpg"), floor)
+        index = os.path.join(blank, "index.html")
+        with open(index, encoding="utf-8") as f:
+            html = f.read().replace('<html lang="ja">', '<html lang="ja" data-floor="blank">')
+        with open(index, "w", encoding="utf-8") as f:
+            f.write(html)
+        folders = {"page": page, "floor": floor, "blank": blank}
+        print(f"\nnavigation to the first frame with the first greeting painted, median of {RUNS} rounds:")
+        for cpu in [1, 4]:
+            for warmth in ["cold", "warm"]:
+                times = {what: [] for what in folders}
+                warm = {what: Browser(folder, cache=True) for what, folder in folders.items()} \
+                    if warmth == "warm" else {}
+                try:
+                    for browser in warm.values():
+                        load(browser, cpu, kept=True)  # what the cache then holds
+                    for _ in range(RUNS):
+                        for what, folder in folders.items():
+                            if warm:
+                                times[what].append(load(warm[what], cpu, kept=True))
+                                continue
+                            browser = Browser(folder, cache=True)
+                            try:
+                                times[what].append(load(browser, cpu, kept=False))
+                            finally:
+                                browser.close()
+                finally:
+                    for browser in warm.values():
+                        browser.close()
+                line = f"  CPU {cpu}x, {warmth}: page {statistics.median(times['page']):7.1f} ms"
+                for what in ["floor", "blank"]:
+                    ratios = [p / f for p, f in zip(times["page"], times[what])]
+                    line += (f", {what} {statistics.median(times[what]):7.1f} ms (page / {what} "
+                             f"{statistics.median(ratios):.2f}, rounds {min(ratios):.2f} to {max(ratios):.2f})")
+                print(line, flush=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # web.sh: builds the page for browsers and prints its files' sizes and, in headless Chromium, its
-# start-up times beside the floor. RUNS=N sets the number of loads per figure (default 9).
+# start-up times beside the floor pages. RUNS=N sets the number of rounds per figure (default 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
