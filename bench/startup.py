@@ -1,9 +1,13 @@
-"""startup.py BUILD_DIR: start-up time, memory and idle CPU of the game, beside two floors.
+"""startup.py BUILD_DIR [LABEL=PROGRAM ...]: start-up time, memory and idle CPU of the game, beside two floors and
+the peer a Linux player would pick instead.
 
 Runs everything on a private Xvfb with no window manager, so that top-level windows are the
 root's children and xwatch sees them map and paint (X MapNotify and DAMAGE events, no polling).
 Each figure is the median over RUNS runs; the floors are a bare Xlib window and a bare Qt
-Widgets window of the same size, measured in the same run, so the ratios hold on a noisy machine.
+Widgets window of the same size, and the peer is the fifteen puzzle of Debian's sgt-puzzles
+(GTK 3), all measured in the same runs, so the ratios hold on a noisy machine. Other builds of
+the game given as LABEL=PROGRAM (an earlier commit's, say) join the same runs, so that a change
+is measured before and after in one run.
 """
 import os
 import statistics
@@ -15,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 import desktop as d  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "9"))
+PEER = "/usr/games/sgt-fifteen"
 
 
 def watch(desk, xwatch, argv, windows):
@@ -78,32 +83,39 @@ def median(values):
     return statistics.median(values)
 
 
-def main(build):
+def main(build, others):
     xwatch = os.path.join(build, "bench", "xwatch")
     game = os.path.join(build, "window", "puzzle")
+    games = {"game": game, **dict(o.split("=", 1) for o in others)}
     floors = {"bare Xlib window": os.path.join(build, "bench", "floor_xlib"),
-              "bare Qt window": os.path.join(build, "bench", "floor_qt")}
+              "bare Qt window": os.path.join(build, "bench", "floor_qt"),
+              "sgt-fifteen": PEER}
     photo = d.photo(os.path.join(os.path.dirname(__file__), "..", "resources", "photo.jpg"))
     results = {}
     with d.Desktop(window_manager=False) as desk:
-        # Floors and game take turns within each run, so a busy spell of the machine falls on
-        # all three alike.
-        samples = {name: [] for name in [*floors, "game"]}
+        # Floors, peer and games take turns within each run, so a busy spell of the machine falls
+        # on all alike.
+        samples = {name: [] for name in [*floors, *games]}
         for _ in range(RUNS):
             for name, path in floors.items():
                 pid, ev = watch(desk, xwatch, [path], 1)
                 time.sleep(2)
                 samples[name].append({"paint": ev["paint 1"], **status(pid)})
                 stop(pid)
-            pid, ev = watch(desk, xwatch, [game], 2)
-            time.sleep(2)
-            samples["game"].append({"map": ev["map 1"], "paint": ev["paint 1"],
-                                    "greeting": ev["paint 2"], **status(pid)})
-            stop(pid)
+            for name, path in games.items():
+                pid, ev = watch(desk, xwatch, [path], 2)
+                time.sleep(2)
+                samples[name].append({"map": ev["map 1"], "paint": ev["paint 1"],
+                                      "greeting": ev["paint 2"], **status(pid)})
+                stop(pid)
         for name, runs in samples.items():
             results[name] = {key: median(r[key] for r in runs) for key in runs[0]}
-        ratios = [g["paint"] / q["paint"] for g, q in zip(samples["game"], samples["bare Qt window"])]
-        results["game"]["ratio"] = median(ratios)
+        for name in games:
+            qt = list(zip(samples[name], samples["bare Qt window"]))
+            results[name]["ratio"] = median(g["paint"] / q["paint"] for g, q in qt)
+            peer = list(zip(samples[name], samples["sgt-fifteen"]))
+            results[name]["peer paint"] = median(g["paint"] / p["paint"] for g, p in peer)
+            results[name]["peer anon"] = median(g["anon"] / p["anon"] for g, p in peer)
 
         # Idle CPU: during play, then after a solve with the timer running.
         proc = desk.start([game])
@@ -128,21 +140,25 @@ def main(build):
         proc.terminate()
         proc.wait(5)
 
-    qt, xlib, game_r = results["bare Qt window"], results["bare Xlib window"], results["game"]
+    xlib = results["bare Xlib window"]
     mib = lambda kb: kb / 1024  # noqa: E731
     print(f"runs: {RUNS} (medians)")
     print(f"{'':28}{'first paint':>12}{'RSS at +2 s':>14}{'anonymous':>12}")
-    for name in ("bare Xlib window", "bare Qt window"):
+    for name in [*floors, *games]:
         r = results[name]
         print(f"{name:28}{r['paint']:>9.1f} ms{mib(r['rss']):>10.1f} MiB{mib(r['anon']):>8.1f} MiB")
-    print(f"{'game':28}{game_r['paint']:>9.1f} ms{mib(game_r['rss']):>10.1f} MiB{mib(game_r['anon']):>8.1f} MiB")
-    print(f"game: window mapped {game_r['map']:.1f} ms, first greeting painted {game_r['greeting']:.1f} ms, "
-          f"peak RSS {mib(game_r['hwm']):.1f} MiB")
-    print(f"game first paint / bare Qt window: {game_r['ratio']:.2f} (median of the runs' ratios); "
-          f"/ bare Xlib window: {game_r['paint'] / xlib['paint']:.2f}")
+    for name in games:
+        r = results[name]
+        print(f"{name}: window mapped {r['map']:.1f} ms, first greeting painted {r['greeting']:.1f} ms, "
+              f"peak RSS {mib(r['hwm']):.1f} MiB")
+        print(f"{name} first paint / bare Qt window: {r['ratio']:.2f} (median of the runs' ratios); "
+              f"/ bare Xlib window: {r['paint'] / xlib['paint']:.2f}")
+        print(f"{name} / sgt-fifteen: first paint {r['peer paint']:.2f}, anonymous memory "
+              f"{r['peer anon']:.2f} (medians of the runs' ratios)")
+    game_r = results["game"]
     print(f"idle CPU over 10 s: {game_r['idle cpu, play']:.3f} % during play, "
           f"{game_r['idle cpu, solved']:.3f} % after the solve with the timer running")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+    main(sys.argv[1] if len(sys.argv) > 1 else "build/release", sys.argv[2:])
