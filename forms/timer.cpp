@@ -13,14 +13,26 @@ Timer::~Timer() = default;
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (enabled_)
+  if (enabled_ && !resting_)
     peer_->start(interval_);
-  else
+  else if (!enabled_ && !resting_)
     peer_->stop();
 }
 
 void Timer::fireTick() {
-  if (enabled_ && Tick) Tick();
+  if (enabled_ && !resting_ && Tick) Tick();
+}
+
+void Timer::Rest() {
+  if (resting_) return;
+  resting_ = true;
+  if (enabled_) peer_->stop();
+}
+
+void Timer::Wake() {
+  if (!resting_) return;
+  resting_ = false;
+  if (enabled_) peer_->start(interval_);
 }
 
 }  // namespace forms

@@ -22,8 +22,14 @@ class Timer {
   void SetEnabled(bool enabled);
 
   std::function<void()> Tick;
-  // The back end's report: the interval has passed. Tests tick a timer by calling it.
+  // The back end's report: the interval has passed. Tests tick a timer by calling it. A resting
+  // timer lets it go by, as the platform then sends none.
   void fireTick();
+
+  // The ticks have nothing to do until something else happens: the timer stays enabled, but
+  // the platform stops waking the program for it until Wake() (an idle program uses no CPU).
+  void Rest();
+  void Wake();
 
   TimerPeer& peer() const { return *peer_; }
 
@@ -31,6 +37,7 @@ class Timer {
   std::unique_ptr<TimerPeer> peer_;
   int interval_;
   bool enabled_ = false;
+  bool resting_ = false;
 };
 
 }  // namespace forms

@@ -5,7 +5,8 @@
 // It is drawn into the reference picture's persistent drawing, above the photograph, and
 // cleared when it ends, so the photograph itself is never touched. It plays once per
 // completion: a move that breaks the solved board, or a shuffle, ends it at the next tick, and
-// the next completion plays it again. All positions are twips of the reference picture.
+// the next completion plays it again. Between shows the timer rests, so that a solved game left
+// open costs no CPU; placing the tiles wakes it. All positions are twips of the reference picture.
 //
 // A player who asked for less motion (forms::PrefersReducedMotion) gets a still display instead:
 // the three rings as they stand at their widest, for as long as the show would last.
@@ -46,11 +47,13 @@ void Form1::Timer1_Timer() {
       Picture3.Cls();
       celebration_ = Celebration::Waiting;
     }
+    Timer1.Rest();  // nothing to show until a move completes the board (PlaceTiles wakes it)
     return;
   }
 
   switch (celebration_) {
     case Celebration::Over:
+      Timer1.Rest();  // the show is over until the board changes
       return;
     case Celebration::Waiting:
       Particles[0].Y = GroundY;

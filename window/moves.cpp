@@ -46,6 +46,7 @@ void Form1::PlaceTiles() {
     Picture2[k].SetAccessibleDescription(accessible::PositionDescription(cell));  // for a screen reader
   }
   Picture2[board::GapTile].SetVisible(board_.gapTileShown());
+  Timer1.Wake();  // the celebration looks at the board again
 }
 
 void Form1::SetBoard(const board::Board& board) {

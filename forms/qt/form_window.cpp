@@ -103,6 +103,7 @@ QMenuBar* menuBarOf(const Form& form) {
 }
 QWidget* widgetOf(const Control& control) { return dynamic_cast<QWidget*>(&control.peer()); }
 QAction* actionOf(const MenuItem& item) { return static_cast<QtMenuItem&>(item.peer()).action(); }
+bool timerRunning(const Timer& timer) { return static_cast<QtTimer&>(timer.peer()).running(); }
 
 }  // namespace forms::qt
 

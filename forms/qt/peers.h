@@ -128,6 +128,7 @@ class QtTimer : public TimerPeer {
   explicit QtTimer(Timer& timer);
   void start(int intervalMs) override;
   void stop() override;
+  bool running() const { return timer_.isActive(); }
 
  private:
   QTimer timer_;

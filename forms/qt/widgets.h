@@ -9,6 +9,7 @@
 #include "forms/control.h"
 #include "forms/form.h"
 #include "forms/menu_item.h"
+#include "forms/timer.h"
 
 namespace forms::qt {
 
@@ -17,5 +18,6 @@ QWidget* clientAreaOf(const Form& form);   // the client area below the menu bar
 QMenuBar* menuBarOf(const Form& form);     // null while the form has no menu
 QWidget* widgetOf(const Control& control);
 QAction* actionOf(const MenuItem& item);
+bool timerRunning(const Timer& timer);     // whether Qt's timer is waking the program for it
 
 }  // namespace forms::qt

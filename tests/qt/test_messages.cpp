@@ -23,6 +23,8 @@ bool referenceShowsPhoto(const Form1& form) {
   return shown.copy(QRect(QPoint(b, b), inner)) == support::photo().copy(QRect(QPoint(0, 0), inner));
 }
 
+bool platformTimerRunning(const Form1& form) { return forms::qt::timerRunning(form.Timer1); }
+
 }  // namespace
 
 class MessagesTest : public QObject {
@@ -125,6 +127,9 @@ class MessagesTest : public QObject {
     QVERIFY2(ticks > 100 && ticks < 200, qPrintable(QStringLiteral("over after %1 ticks").arg(ticks)));
     tick(500);
     QVERIFY(referenceShowsPhoto(game.form));
+    // Over, the show wakes the program no more: the timer stays on, the platform's is stopped.
+    QVERIFY(game.form.Timer1.Enabled());
+    QVERIFY(!platformTimerRunning(game.form));
   }
 
   // A move ends the show at the next tick; solving again plays it again, and a shuffle ends it.
@@ -143,8 +148,10 @@ class MessagesTest : public QObject {
     QVERIFY(referenceShowsPhoto(game.form));
     tick(100);
     QVERIFY(referenceShowsPhoto(game.form));
+    QVERIFY(!platformTimerRunning(game.form));  // nothing to show while the board is unsolved
     support::pressKey(game.form, Qt::Key_Up);
     QCOMPARE(boxes.count(), 2);
+    QVERIFY(platformTimerRunning(game.form));
     tick(1);
     QVERIFY(!referenceShowsPhoto(game.form));
     support::clickControl(game.form, game.form.Command1);
