@@ -130,10 +130,7 @@ void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, 
 void PictureWidget::setVisible(bool visible) { QWidget::setVisible(visible); }
 void PictureWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
 bool PictureWidget::hasFocus() const { return window()->focusWidget() == this; }
-void PictureWidget::refresh() {
-  stale_ = true;
-  update();
-}
+void PictureWidget::refresh() { update(); }
 
 void PictureWidget::focusInEvent(QFocusEvent* e) { e->accept(); }
 void PictureWidget::focusOutEvent(QFocusEvent* e) {
@@ -141,14 +138,11 @@ void PictureWidget::focusOutEvent(QFocusEvent* e) {
   e->accept();
 }
 
-// Qt scales the window for the screen itself: the area is composed at its own pixels, and
-// composed again only when it changed.
+// Qt scales the window for the screen itself: the area is composed at its own pixels whenever
+// Qt asks for it, and not kept: the window's backing store already holds what is shown.
 void PictureWidget::paintEvent(QPaintEvent*) {
-  if (stale_ || shown_.width != width() || shown_.height != height()) {
-    shown_ = box_.compose(width(), height());
-    stale_ = false;
-  }
-  QPainter(this).drawImage(0, 0, view(shown_));
+  const Image shown = box_.compose(width(), height());
+  QPainter(this).drawImage(0, 0, view(shown));
 }
 
 // ---- push buttons

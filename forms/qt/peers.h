@@ -103,8 +103,6 @@ class PictureWidget : public ControlWidget<QWidget>, public ControlPeer {
 
  private:
   PictureBox& box_;
-  Image shown_;        // the area as composed
-  bool stale_ = true;  // the area changed since
 };
 
 class ButtonWidget : public ControlWidget<QPushButton>, public ButtonPeer {
