@@ -79,8 +79,11 @@ def main(program, photo_path, app_id):
             print(f"Wayland toplevel: title {titles[0]}, app id {app_ids[0]}: ok", flush=True)
 
             # The board, found on the output by the reference picture beside it.
+            seen = {}
+
             def board_drawn():
                 shot = weston.screenshot()
+                seen.update(shot=shot, what="no reference picture on the output")
                 corner = d.find_photo(shot, photo)
                 if not corner:
                     return None
@@ -94,11 +97,20 @@ def main(program, photo_path, app_id):
                 screen = d.Screen.at(Shot, origin, photo)
                 board = screen.read_board(covered_ok=True)
                 tiles = [t for t in board if t not in ("?", None)]
+                seen["what"] = f"reference at {corner}, board read as {board}"
                 if len(tiles) < 6 or not screen.reference_is_photo():
                     return None
                 return board
 
-            board = d.wait_for(board_drawn, 20, interval=0.5, what="the board on the output")
+            try:
+                board = d.wait_for(board_drawn, 20, interval=0.5, what="the board on the output")
+            except TimeoutError:
+                # What the output last showed, kept for whoever looks into it.
+                kept = os.path.join(tempfile.gettempdir(), "puzzle-wayland-last-output.png")
+                if "shot" in seen:
+                    seen["shot"].save(kept)
+                print(f"last seen: {seen.get('what')}; the output saved as {kept}", flush=True)
+                raise
             tiles = [t for t in board if t not in ("?", None)]
             assert len(set(tiles)) == len(tiles), board
             assert any(t != cell for cell, t in enumerate(board) if t not in ("?", None)), \
