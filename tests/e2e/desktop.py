@@ -195,11 +195,13 @@ def difference(a, b):
 def find_photo(shot, photo_image):
     """Where the reference picture shows the photograph's top-left corner on the screenshot, if
     anywhere: a row of the photograph's first pixels found exactly, then two patches checked with
-    some tolerance, one far enough in that no tile (tile 0 begins the same way) reaches it."""
+    some tolerance, one in the part of the photograph that only tile 11 shows on the board (tile 0
+    at home begins the same way, and any other tile at home matches its own part), hidden until
+    the puzzle is solved."""
     width = shot.size[0]
     data = shot.tobytes()
     row = photo_image.crop((0, 0, 12, 1)).tobytes()
-    patches = [((px, py), photo_image.crop((px, py, px + 40, py + 40))) for px, py in ((0, 0), (300, 200))]
+    patches = [((px, py), photo_image.crop((px, py, px + 40, py + 40))) for px, py in ((0, 0), (460, 320))]
     at = data.find(row)
     while at >= 0:
         if at % 3 == 0:
