@@ -141,15 +141,22 @@ def request(sock_path, path, headers=None):
 
 def check_nginx(page, example):
     """The README's nginx example as a host would use it, but listening on a socket in a folder
-    only this user can enter (no port another user could reach), and serving the page built."""
-    with tempfile.TemporaryDirectory(prefix="puzzle-nginx-") as work:
+    only this user can enter (no port another user could reach), and serving a copy of the page
+    built. The copy is readable by all, as a host's web folder is: run as root, nginx's workers
+    drop to an unprivileged user, which could not read a build under /root."""
+    with tempfile.TemporaryDirectory(prefix="puzzle-nginx-") as work, \
+            tempfile.TemporaryDirectory(prefix="puzzle-site-") as site:
         os.chmod(work, 0o700)
+        os.chmod(site, 0o755)
+        for name in os.listdir(page):
+            shutil.copyfile(os.path.join(page, name), os.path.join(site, name))
+            os.chmod(os.path.join(site, name), 0o644)
         sock_path = os.path.join(work, "nginx.sock")
         with open(example, encoding="utf-8") as f:
             server = f.read()
         assert "listen 80;" in server and "root /var/www/puzzle;" in server, "the example has changed its form"
         server = server.replace("listen 80;", f"listen unix:{sock_path};").replace(
-            "root /var/www/puzzle;", f"root {page};")
+            "root /var/www/puzzle;", f"root {site};")
         config = os.path.join(work, "nginx.conf")
         with open(config, "w", encoding="utf-8") as f:
             f.write(f"""daemon off;
