@@ -44,8 +44,6 @@ class Control {
   // What assistive technology (a screen reader) tells of the control, never drawn: its name, a
   // description, and its kind (by default the platform's for the control: a push button is a
   // button named by its caption). A change is announced as the platform announces one.
-  const std::string& AccessibleName() const { return accessibleName_; }
-  const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleName(std::string name);
   void SetAccessibleDescription(std::string description);
   void SetAccessibleRole(AccessibleRole role);
@@ -94,9 +92,9 @@ class Control {
   float left_, top_;
   int width_, height_;
   bool visible_ = true;
-  bool pressed_ = false;
-  std::string accessibleName_, accessibleDescription_;
-  AccessibleRole accessibleRole_ = AccessibleRole::Default;  // the main button went down here and has not come up yet
+  bool pressed_ = false;  // the main button went down here and has not come up yet
+  std::string accessibleName_, accessibleDescription_;  // as last told to the peer
+  AccessibleRole accessibleRole_ = AccessibleRole::Default;
 };
 
 }  // namespace forms

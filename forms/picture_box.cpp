@@ -106,17 +106,19 @@ void PictureBox::SetBackColor(Color color) {
   peer().refresh();
 }
 
+int PictureBox::drawingWidth() const { return std::max(Width() - 2 * borderWidth(), 0); }
+int PictureBox::drawingHeight() const { return std::max(Height() - 2 * borderWidth(), 0); }
+
 PictureBox::Stroke PictureBox::clipped(Stroke stroke) const {
-  stroke.clipWidth = std::max(Width() - 2 * borderWidth(), 0);
-  stroke.clipHeight = std::max(Height() - 2 * borderWidth(), 0);
+  stroke.clipWidth = drawingWidth();
+  stroke.clipHeight = drawingHeight();
   return stroke;
 }
 
 void PictureBox::shrinkClips() {
-  const Stroke now = clipped({});
   for (Stroke& stroke : strokes_) {
-    stroke.clipWidth = std::min(stroke.clipWidth, now.clipWidth);
-    stroke.clipHeight = std::min(stroke.clipHeight, now.clipHeight);
+    stroke.clipWidth = std::min(stroke.clipWidth, drawingWidth());
+    stroke.clipHeight = std::min(stroke.clipHeight, drawingHeight());
   }
 }
 
@@ -194,11 +196,10 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
   }
   // The drawing over it, stroke by stroke, each within the part of the area it can show.
   const Target inside{shown, border, border, std::max(innerWidth, 0), std::max(innerHeight, 0)};
-  const Stroke now = clipped({});
   for (const Stroke& stroke : strokes_) {
     Target to = inside;
-    if (stroke.clipWidth < now.clipWidth) to.width = std::min(to.width, toDevice(stroke.clipWidth, scale));
-    if (stroke.clipHeight < now.clipHeight) to.height = std::min(to.height, toDevice(stroke.clipHeight, scale));
+    if (stroke.clipWidth < drawingWidth()) to.width = std::min(to.width, toDevice(stroke.clipWidth, scale));
+    if (stroke.clipHeight < drawingHeight()) to.height = std::min(to.height, toDevice(stroke.clipHeight, scale));
     draw(to, stroke, scale, resample);
   }
   if (border > 0 && width > 0 && height > 0) {

@@ -13,9 +13,10 @@ Timer::~Timer() = default;
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (enabled_ && !resting_)
+  if (resting_) return;  // its peer is stopped already; Wake starts it if enabled
+  if (enabled_)
     peer_->start(interval_);
-  else if (!enabled_ && !resting_)
+  else
     peer_->stop();
 }
 
