@@ -12,6 +12,32 @@ namespace forms {
 
 namespace {
 
+// One row of `count` pixels, made opaque.
+void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count) {
+  for (int x = 0; x < count; ++x) to[x] = from[x] | 0xFF000000u;
+}
+
+// One to one, the rows [top, bottom) and columns [left, right) of the rectangle at (x0, y0) of
+// the target area from (srcX, srcY) of `source`, row by row: how a picture already at the
+// screen's scale is shown, kept out of the general copy's arithmetic for each pixel.
+template <class Target>
+void copyRows(const Target& into, const Image& source, int x0, int y0, int top, int bottom, int left,
+              int right, int srcX, int srcY) {
+  // Within both pictures, as the general copy's tests for each pixel would have it.
+  top = std::max({top, -srcY, -(into.top + y0)});
+  bottom = std::min({bottom, source.height - srcY, into.image.height - (into.top + y0)});
+  left = std::max({left, -srcX, -(into.left + x0)});
+  right = std::min({right, source.width - srcX, into.image.width - (into.left + x0)});
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* from = &source.pixels[static_cast<std::size_t>(srcY + y) * static_cast<std::size_t>(source.width) +
+                                               static_cast<std::size_t>(srcX + left)];
+    std::uint32_t* to = &into.image.pixels[static_cast<std::size_t>(into.top + y0 + y) * static_cast<std::size_t>(into.image.width) +
+                                           static_cast<std::size_t>(into.left + x0 + left)];
+    copyOpaque(from, to, right - left);
+  }
+}
+
 // Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of the target area, stretching
 // by nearest pixel; what falls outside the source or the area is left alone.
 template <class Target>
@@ -20,6 +46,10 @@ void copyRect(const Target& into, const Image& source, int x0, int y0, int w, in
   if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
   const int top = std::max(0, -y0), bottom = std::min(h, into.height - y0);
   const int left = std::max(0, -x0), right = std::min(w, into.width - x0);
+  if (w == srcW && h == srcH) {
+    copyRows(into, source, x0, y0, top, bottom, left, right, srcX, srcY);
+    return;
+  }
   for (int y = top; y < bottom; ++y) {
     const int fromY = srcY + static_cast<int>(static_cast<long long>(y) * srcH / h);
     for (int x = left; x < right; ++x) {
@@ -191,7 +221,7 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* from = image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width);
       std::uint32_t* to = shown.pixels.data() + static_cast<std::size_t>(y + border) * static_cast<std::size_t>(width) + static_cast<std::size_t>(border);
-      for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
+      copyOpaque(from, to, w);
     }
   }
   // The drawing over it, stroke by stroke, each within the part of the area it can show.

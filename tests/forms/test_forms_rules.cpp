@@ -383,6 +383,53 @@ class FormsRulesTest : public QObject {
       QVERIFY2(shown.pixel(x, 3) == (x < paintedWidth ? source->pixel(0, 0) : background), qPrintable(QString::number(x)));
   }
 
+  // A picture painted one to one shows, at each pixel of the area, the source pixel as far from
+  // the painted corner, and only where that pixel exists and the area reaches: a rectangle that
+  // runs past the picture's edges, or the area's, leaves the rest as it was.
+  void paintedOneToOne_data() {
+    QTest::addColumn<QRect>("to");    // where in the area, at its own scale
+    QTest::addColumn<QPoint>("from");  // the source rectangle's corner; it is as large as `to`
+    QTest::addColumn<double>("scale");
+    QTest::newRow("inside") << QRect(1, 2, 4, 3) << QPoint(2, 1) << 1.0;
+    QTest::newRow("past the right and bottom of the picture") << QRect(0, 0, 9, 8) << QPoint(3, 2) << 1.0;
+    QTest::newRow("before the left and top of the picture") << QRect(0, 0, 6, 5) << QPoint(-3, -2) << 1.0;
+    QTest::newRow("past the area's edges") << QRect(6, 7, 8, 6) << QPoint(0, 0) << 1.0;
+    QTest::newRow("from before the area's corner") << QRect(-2, -3, 7, 7) << QPoint(1, 1) << 1.0;
+    QTest::newRow("past every edge, scale 2") << QRect(-1, 2, 12, 9) << QPoint(-2, 1) << 2.0;
+  }
+
+  void paintedOneToOne() {
+    QFETCH(QRect, to);
+    QFETCH(QPoint, from);
+    QFETCH(double, scale);
+    SmallForm form;
+    form.a.SetScaleMode(forms::ScaleMode::Pixel);
+    auto source = std::make_shared<forms::Image>(8, 6);
+    for (int y = 0; y < source->height; ++y)
+      for (int x = 0; x < source->width; ++x) source->setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 8 | y));
+    form.a.PaintPicture(source, static_cast<float>(to.x()), static_cast<float>(to.y()), static_cast<float>(to.width()),
+                        static_cast<float>(to.height()), static_cast<float>(from.x()), static_cast<float>(from.y()),
+                        static_cast<float>(to.width()), static_cast<float>(to.height()));
+    // At another scale, each source pixel stands for a square of screen pixels.
+    const auto k = static_cast<int>(scale);
+    const forms::Resampler nearest = [](const forms::Image& in, int w, int h) {
+      forms::Image out(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.setPixel(x, y, in.pixel(x * in.width / w, y * in.height / h));
+      return out;
+    };
+    const forms::Image shown = form.a.compose(10 * k, 10 * k, scale, nearest);
+    const std::uint32_t background = forms::toArgb(forms::SystemFaceColor);
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        const int u = x / k - to.x() + from.x(), v = y / k - to.y() + from.y();
+        const bool painted = to.contains(x / k, y / k) && source->contains(u, v);
+        QVERIFY2(shown.pixel(x, y) == (painted ? source->pixel(u, v) : background),
+                 qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+      }
+    }
+  }
+
   // The forms layer's own filter: a picture at its own size comes back as it is; a flat colour
   // stays exactly that colour at any size, channels in place; a one-pixel checkerboard reduced
   // comes out an even grey (every source pixel counts), not black, white or stripes.
