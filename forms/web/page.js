@@ -526,44 +526,38 @@ var Page = {
 
   // ---- pictures: the browser's own JPEG decoder
 
-  // The picture the browser decodes from the bytes, or null if it cannot: colours as stored, as
-  // on the desktop.
+  // The picture the browser decodes from the bytes (an array, or a file's Blob), or null if it
+  // cannot: colours as stored, as on the desktop. The browser decodes off the page's thread; the
+  // page then only reads the decoded pixels, as R, G, B, A bytes.
   decodePixels: async function(bytes) {
     try {
-      var bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/jpeg'}),
+      var blob = bytes instanceof Blob ? bytes : new Blob([bytes], {type: 'image/jpeg'});
+      var bitmap = await createImageBitmap(blob,
                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      var pixels = Page.pixelsOf(bitmap);
+      var canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      var context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(bitmap, 0, 0);
       bitmap.close();
-      return pixels;
+      return context.getImageData(0, 0, canvas.width, canvas.height);
     } catch (e) {
       return null;
     }
   },
 
-  // A decoded picture's R, G, B, A bytes.
-  pixelsOf: function(picture) {
-    var canvas = document.createElement('canvas');
-    canvas.width = picture.naturalWidth || picture.width;
-    canvas.height = picture.naturalHeight || picture.height;
-    var context = canvas.getContext('2d', {willReadFrequently: true});
-    context.drawImage(picture, 0, 0);
-    return context.getImageData(0, 0, canvas.width, canvas.height);
-  },
-
   // The program's photograph, a file of the page's (index.html names it and has the browser fetch
-  // it at once), decoded by the browser from the moment the page's script runs, while the module
-  // is fetched and compiled: what the program asks for with no bytes of its own. The photograph
-  // holds no colour profile: its colours are as stored, as the desktop shows them.
+  // it at once), decoded by the browser from the moment the page's script runs, off the page's
+  // thread, while the module is fetched and compiled: what the program asks for with no bytes of
+  // its own. The photograph holds no colour profile: its colours are as stored, as the desktop
+  // shows them.
   photo: null,
   fetchPhoto: function() {
     var file = document.documentElement.dataset.photo;
-    if (!file) {
-      Page.photo = Promise.resolve(null);
-      return;
-    }
-    var image = new Image();
-    image.src = file;
-    Page.photo = image.decode().then(function() { return Page.pixelsOf(image); }, function() { return null; });
+    Page.photo = !file ? Promise.resolve(null) : fetch(file).then(function(response) {
+      if (!response.ok) throw new Error(response.status);
+      return response.blob();
+    }).then(Page.decodePixels, function() { return null; });
   },
 
   // Decodings started ahead, by where the bytes are in the program's memory.
