@@ -560,10 +560,11 @@ var Page = {
     }).then(Page.decodePixels, function() { return null; });
   },
 
+  // The decoding of these bytes, or with none, of the page's photograph.
+  decodingOf: function(bytes) { return bytes.length ? Page.decodePixels(bytes) : Page.photo; },
+
   // Decodings started ahead, by where the bytes are in the program's memory.
-  startDecoding: function(at, bytes) {
-    Page.decodings.set(at, bytes.length ? Page.decodePixels(bytes) : Page.photo);
-  },
+  startDecoding: function(at, bytes) { Page.decodings.set(at, Page.decodingOf(bytes)); },
 
   // The picture's size, width in the high half, or 0 if the bytes are no picture the browser can
   // decode; the one started ahead for these bytes, if any. The pixels wait in Page.decoded for
@@ -571,7 +572,7 @@ var Page = {
   decoding: async function(at, bytes) {
     var started = Page.decodings.get(at);
     Page.decodings.delete(at);
-    var picture = await (started || (bytes.length ? Page.decodePixels(bytes) : Page.photo));
+    var picture = await (started || Page.decodingOf(bytes));
     // A size the answer cannot hold exactly is no picture of the program's either.
     if (!picture || picture.width > 32767 || picture.height > 65535) return 0;
     Page.decoded = picture;
