@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test.sh: installs what is missing, builds the game and its tests, and runs every test: once in
-# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package
-# made and checked, the Windows .exe under Wine, and the page for browsers in Chromium.
+# a debug build, once under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzer of
+# pictures from outside for a bounded time, the Debian package made and checked, the Windows
+# .exe under Wine, and the page for browsers in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
@@ -14,6 +15,10 @@ for preset in dev asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+echo "== the picture fuzzer, a bounded run"
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz
 echo "== the Debian package, made and checked"
 cmake --workflow --preset deb
 ctest --preset deb

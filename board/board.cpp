@@ -9,7 +9,8 @@
 namespace board {
 
 Board::Board() {
-  for (int cell = 0; cell < Cells; ++cell) tiles_[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(cell);
+  for (int cell = 0; cell < Cells; ++cell)
+    tiles_[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(cell);
 }
 
 Board::Board(const std::array<int, Cells>& tileAt) {
@@ -35,16 +36,16 @@ bool Board::solved() const {
   return true;
 }
 
-Slide Board::moveByKey(int keyCode) {
+Slide Board::slide(Direction way) {
   const int g = gap(), row = RowOf(g), column = ColumnOf(g);
-  // The tile comes from the cell beside the gap on the side the arrow points away from.
-  switch (keyCode) {
-    case Arrow::Down: return row > 0 ? moveByClick(g - Columns) : Slide{};
-    case Arrow::Up: return row < Rows - 1 ? moveByClick(g + Columns) : Slide{};
-    case Arrow::Right: return column > 0 ? moveByClick(g - 1) : Slide{};
-    case Arrow::Left: return column < Columns - 1 ? moveByClick(g + 1) : Slide{};
-    default: return Slide{};
+  // The tile comes from the cell beside the gap on the side the direction points away from.
+  switch (way) {
+    case Direction::Down: return row > 0 ? moveByClick(g - Columns) : Slide{};
+    case Direction::Up: return row < Rows - 1 ? moveByClick(g + Columns) : Slide{};
+    case Direction::Right: return column > 0 ? moveByClick(g - 1) : Slide{};
+    case Direction::Left: return column < Columns - 1 ? moveByClick(g + 1) : Slide{};
   }
+  return Slide{};
 }
 
 Slide Board::moveByClick(int cell) {
@@ -63,9 +64,9 @@ Slide Board::moveByClick(int cell) {
   return slid;
 }
 
-int ShuffleKey(float r) {
-  // Formed in double, so that the largest number below 1 still gives Down, never the code after.
-  return static_cast<int>(std::floor(static_cast<double>(r) * 4 + Arrow::Left));
+Direction ShuffleDirection(float r) {
+  // Formed in double, so that the largest number below 1 still gives Down, never one past it.
+  return static_cast<Direction>(static_cast<int>(std::floor(static_cast<double>(r) * 4)));
 }
 
 }  // namespace board

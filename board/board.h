@@ -22,11 +22,9 @@ constexpr int RowOf(int cell) { return cell / Columns; }
 constexpr int ColumnOf(int cell) { return cell % Columns; }
 constexpr int CellAt(int row, int column) { return Columns * row + column; }
 
-// The arrow keys, by the codes the program's keys have (a Windows keyboard's virtual keys). An
-// arrow names the way a tile moves: toward the gap.
-namespace Arrow {
-inline constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
-}
+// The way a tile slides into the gap: Down takes the tile above the gap, Up the one below it,
+// Right the one on its left, Left the one on its right.
+enum class Direction { Left, Up, Right, Down };
 
 // The tiles one move slid, each by one cell toward the gap, the one that was next to the gap
 // first. Empty when the move moved nothing.
@@ -54,8 +52,10 @@ class Board {
   // stops the program; parse() (notation.h) checks a picture of a board first.
   explicit Board(const std::array<int, Cells>& tileAt);
 
-  int tileAt(int cell) const { return tiles_[static_cast<std::size_t>(cell)]; }  // 0 <= cell < Cells
-  int cellOf(int tile) const;                                                      // 0 <= tile < TileCount
+  // 0 <= cell < Cells
+  int tileAt(int cell) const { return tiles_[static_cast<std::size_t>(cell)]; }
+  // 0 <= tile < TileCount
+  int cellOf(int tile) const;
   // The gap is wherever the gap's tile stands, shown or not.
   int gap() const { return cellOf(GapTile); }
   // Every tile in its home cell, the gap's tile too.
@@ -66,10 +66,9 @@ class Board {
   bool gapTileShown() const { return gapTileShown_; }
   void setGapTileShown(bool shown) { gapTileShown_ = shown; }
 
-  // An arrow key slides the tile next to the gap in the arrow's direction into the gap: Down the
-  // one above it, Up the one below, Right the one on its left, Left the one on its right. An arrow
-  // whose tile would come from beyond the edge of the board, and any other key, moves nothing.
-  Slide moveByKey(int keyCode);
+  // Slides the tile next to the gap that `way` takes into the gap. Where that tile would come
+  // from beyond the edge of the board, nothing moves.
+  Slide slide(Direction way);
   // A click on a cell in the gap's row or column slides the tile there, and every tile between it
   // and the gap, one cell toward the gap; the gap ends where the clicked tile stood. Any other
   // cell, the gap's own included, moves nothing. 0 <= cell < Cells.
@@ -82,10 +81,10 @@ class Board {
   bool gapTileShown_ = false;
 };
 
-// The shuffle plays this many random arrow keys through the key moves...
+// The shuffle makes this many random slides (a slide against an edge moves nothing, and counts)...
 inline constexpr int ShufflePasses = 1250;
 // ...each drawn from a random number 0 <= r < 1: Left, Up, Right or Down with a quarter's chance
-// each.
-int ShuffleKey(float r);
+// each, in that order.
+Direction ShuffleDirection(float r);
 
 }  // namespace board

@@ -28,7 +28,8 @@ std::optional<Board> parse(std::string_view picture) {
       continue;
     }
     const int tile = tileOfMark(ch);
-    if (tile < 0 || row >= Rows || column >= Columns || seen[static_cast<std::size_t>(tile)]) return std::nullopt;
+    if (tile < 0 || row >= Rows || column >= Columns || seen[static_cast<std::size_t>(tile)])
+      return std::nullopt;
     seen[static_cast<std::size_t>(tile)] = true;
     tiles[static_cast<std::size_t>(CellAt(row, column++))] = tile;
   }

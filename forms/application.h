@@ -2,7 +2,10 @@
 // event loop.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "forms/picture_file.h"
 
 namespace forms {
 
@@ -25,6 +28,11 @@ class Application {
 // Whether the player asked for less motion on screen (the desktop's or the browser's setting), as
 // it is now: animations then keep still.
 bool PrefersReducedMotion();
+
+// The file the program was started with, if any: the first argument of its command line (a file
+// manager's "Open with", a file dropped on the program's icon), or the platform's own way of
+// giving one (a page's file shared to it, or opened with it).
+std::optional<FileIn> StartFile(int argc, char** argv);
 
 // The program itself, defined once by the program: makes the application and its forms, and
 // runs the event loop. The platform's entry point (main, wWinMain, ...) calls it with the

@@ -2,6 +2,7 @@
 #include "forms/command_button.h"
 
 #include "forms/backend.h"
+#include "forms/message_box.h"
 
 namespace forms {
 
@@ -20,6 +21,7 @@ void CommandButton::SetCaption(std::string caption) {
 }
 
 void CommandButton::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repeat) {
+  if (MessageBoxUp()) return;  // no input reaches the form meanwhile
   // Pushed in before the handler runs: should the handler show a message box, the button loses
   // the focus to it, which lets go, and the key that closes the box clicks nothing.
   if (!repeat && pushedBy_ == Key::Unknown && (keyCode == Key::Space || keyCode == Key::Return)) {
@@ -30,6 +32,7 @@ void CommandButton::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repea
 }
 
 void CommandButton::fireKeyUp(KeyCode keyCode) {
+  Control::fireKeyUp(keyCode);
   if (keyCode == pushedBy_ && letGo()) fireClick();
 }
 

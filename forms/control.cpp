@@ -5,12 +5,16 @@
 
 #include "forms/backend.h"
 #include "forms/form.h"
+#include "forms/message_box.h"
 
 namespace forms {
 
 Control::Control(Form& parent, int left, int top, int width, int height)
-    : parent_(parent), left_(static_cast<float>(left)), top_(static_cast<float>(top)),
-      width_(width), height_(height) {
+    : parent_(parent),
+      left_(static_cast<float>(left)),
+      top_(static_cast<float>(top)),
+      width_(width),
+      height_(height) {
   parent_.registerControl(*this);
 }
 
@@ -80,7 +84,7 @@ void Control::SetFocus() { peer_->setFocus(); }
 bool Control::HasFocus() const { return peer_->hasFocus(); }
 
 void Control::firePress(MouseButton button) {
-  if (button != MouseButton::Main) return;
+  if (button != MouseButton::Main || MessageBoxUp()) return;
   if (!HasFocus()) SetFocus();
   pressed_ = true;
   pressChanged();
@@ -90,7 +94,7 @@ void Control::fireRelease(MouseButton button, bool over) {
   if (button != MouseButton::Main || !pressed_) return;
   pressed_ = false;
   pressChanged();
-  if (over) fireClick();
+  if (over) fireClick();  // not while a box is up: it came after the press
 }
 
 void Control::firePressLost() {
@@ -100,13 +104,15 @@ void Control::firePressLost() {
 }
 
 void Control::fireClick() {
-  if (Click) Click();
+  if (Click && !MessageBoxUp()) Click();
 }
 
-void Control::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool /*repeat*/) {
+void Control::fireKeyDown(KeyCode keyCode, Modifiers modifiers, bool repeat) {
+  if (MessageBoxUp()) return;
+  parent_.keyWentDown(keyCode, modifiers, repeat);
   if (KeyDown) KeyDown(keyCode, ShiftState(modifiers));
 }
 
-void Control::fireKeyUp(KeyCode /*keyCode*/) {}
+void Control::fireKeyUp(KeyCode keyCode) { parent_.keyWentUp(keyCode); }
 
 }  // namespace forms

@@ -60,7 +60,8 @@ class Control {
   // there changes nothing, neither the key the control sees nor any other handler's.
   std::function<void(KeyCode& keyCode, std::int16_t shift)> KeyDown;
 
-  // ---- what the back end reports (backend.h)
+  // ---- what the back end reports (backend.h). While a message box is up, the user's input
+  // reaches no handler (MessageBoxUp): presses, releases, keys and clicks are dropped.
   // A mouse button (or a touch) went down on the control. The main one gives it the focus.
   void firePress(MouseButton button);
   // It came up again; `over` whether the pointer was on the control then.

@@ -42,12 +42,19 @@ class ControlArray {
   const T& operator[](int index) const { return *items_[checked(index)]; }
   int size() const { return static_cast<int>(items_.size()); }
 
-  // Presents the controls to assistive technology as one group with this name, where the
-  // platform has groups.
+  // Presents the controls to assistive technology as one group with this name, whose controls
+  // take the arrow keys themselves (backend::createGroupPeer). Once.
   void SetAccessibleName(const std::string& name) {
     std::vector<ControlPeer*> peers;
     for (const auto& item : items_) peers.push_back(&item->peer());
-    backend::groupControls(peers, name);
+    group_ = backend::createGroupPeer(peers, name);
+    group_->setDescription(description_);
+  }
+  // What assistive technology tells of the group as a whole; a change only is passed on.
+  void SetAccessibleDescription(std::string description) {
+    if (description == description_) return;
+    description_ = std::move(description);
+    if (group_) group_->setDescription(description_);
   }
 
   std::function<void(std::int16_t index)> Click;
@@ -63,6 +70,8 @@ class ControlArray {
   }
 
   std::vector<std::unique_ptr<T>> items_;
+  std::unique_ptr<GroupPeer> group_;  // destroyed before the members
+  std::string description_;
 };
 
 }  // namespace forms

@@ -20,7 +20,8 @@ struct DeviceRect {
 };
 
 inline DeviceRect toDevice(double x, double y, double width, double height, double scale) {
-  return {toDevice(x, scale), toDevice(y, scale), toDevice(x + width, scale), toDevice(y + height, scale)};
+  return {toDevice(x, scale), toDevice(y, scale), toDevice(x + width, scale),
+          toDevice(y + height, scale)};
 }
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 
 #include "forms/backend.h"
 #include "forms/control.h"
+#include "forms/message_box.h"
 
 namespace forms {
 
@@ -38,7 +39,9 @@ void Form::SetBackColor(Color color) {
   peer_->setBackColor(color);
 }
 
-void Form::SetIcon(const std::vector<std::span<const unsigned char>>& pngs) { peer_->setIcon(pngs); }
+void Form::SetIcon(const std::vector<std::span<const unsigned char>>& pngs) {
+  peer_->setIcon(pngs);
+}
 
 void Form::SetTabOrder(std::vector<Control*> order) {
   // Controls left out keep their creation order, after the listed ones.
@@ -91,18 +94,48 @@ void Form::becameActive() {
 }
 
 void Form::fireKeyDown(KeyCode keyCode, Modifiers modifiers) {
+  if (MessageBoxUp()) return;
+  keyWentDown(keyCode, modifiers, false);
   if (KeyDown) KeyDown(keyCode, ShiftState(modifiers));
 }
 
+void Form::fireKeyUp(KeyCode keyCode) { keyWentUp(keyCode); }
+
+void Form::OfferFiles(const std::string& label, const std::vector<std::string>& patterns) {
+  peer_->offerFiles(label, patterns);
+}
+
+void Form::fireFilesDropped(const std::vector<FileIn>& files) {
+  if (MessageBoxUp() || files.empty()) return;
+  if (FileDropped) FileDropped(files.front());
+}
+
+void Form::keyWentDown(KeyCode keyCode, Modifiers modifiers, bool repeat) {
+  if (repeat && keyCode == menuKey_) return;  // held: still alone
+  const bool f10 = keyCode == Key::F10 && !modifiers.shift && !modifiers.ctrl && !modifiers.alt;
+  menuKey_ = f10 || (keyCode == Key::Menu && !repeat) ? keyCode : Key::Unknown;
+  boxesAtMenuKey_ = MessageBoxesShown();
+}
+
+void Form::keyWentUp(KeyCode keyCode) {
+  const bool enter = keyCode != Key::Unknown && keyCode == menuKey_ && !MessageBoxUp() &&
+                     MessageBoxesShown() == boxesAtMenuKey_;
+  menuKey_ = Key::Unknown;
+  if (enter) peer_->enterMenuBar();
+}
+
 void Form::fireTab(bool backwards) {
+  if (MessageBoxUp()) return;
   std::vector<Control*> shown;
   std::copy_if(controls_.begin(), controls_.end(), std::back_inserter(shown),
                [](const Control* c) { return c->Visible(); });
   if (shown.empty()) return;
   const auto n = static_cast<std::ptrdiff_t>(shown.size());
-  const auto at = std::find_if(shown.begin(), shown.end(), [](const Control* c) { return c->HasFocus(); }) -
-                  shown.begin();
-  const std::ptrdiff_t next = at == n ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
+  const auto at =
+      std::find_if(shown.begin(), shown.end(), [](const Control* c) { return c->HasFocus(); }) -
+      shown.begin();
+  const std::ptrdiff_t next =
+      at == n ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
   shown[static_cast<std::size_t>(next)]->SetFocus();
 }
 

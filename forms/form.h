@@ -11,6 +11,7 @@
 
 #include "forms/image.h"
 #include "forms/keys.h"
+#include "forms/picture_file.h"
 
 namespace forms {
 
@@ -56,20 +57,37 @@ class Form {
   // Fires for a key-down event while none of the form's controls has the focus. As for a
   // control's KeyDown, writing to the code changes nothing.
   std::function<void(KeyCode& keyCode, std::int16_t shift)> KeyDown;
+  // Fires for a file the player dropped on the form (the first, if several were dropped).
+  std::function<void(const FileIn& file)> FileDropped;
+  // Where the platform has no other way to hand the form a file, a control beside the window
+  // (FormPeer::offerFiles), labelled `label`, chooses one of `patterns` for FileDropped.
+  void OfferFiles(const std::string& label, const std::vector<std::string>& patterns);
 
   FormPeer& peer() const { return *peer_; }
 
   // ---- what the back end reports (backend.h)
   void fireActivated();  // the platform made this window active
+  // A key went down, or came up, while none of the form's controls had the focus.
   void fireKeyDown(KeyCode keyCode, Modifiers modifiers);
+  void fireKeyUp(KeyCode keyCode);
   // The platform's focus key: Tab, or Shift+Tab backwards. The focus moves to the next visible
   // control in tab order after the one that has it, wrapping around; from none, to the first
   // (the last, backwards).
   void fireTab(bool backwards);
+  // Files were dropped on the window: the first is the form's FileDropped's, unless a message
+  // box or dialog is up.
+  void fireFilesDropped(const std::vector<FileIn>& files);
 
   // Called by controls as they are made and destroyed.
   void registerControl(Control& control);
   void unregisterControl(Control& control);
+  // Keys going down and up on the form or on any of its controls, as their reports pass them on:
+  // F10, or Alt let go with no other key since it went down, puts the keyboard in the menu bar
+  // once it comes up (FormPeer::enterMenuBar), as on a Windows desktop, unless a message box
+  // came up meanwhile (the key's own handler may show one). Neither key stops being a key of the
+  // form's: its handlers get it first.
+  void keyWentDown(KeyCode keyCode, Modifiers modifiers, bool repeat);
+  void keyWentUp(KeyCode keyCode);
 
  private:
   void becameActive();
@@ -80,6 +98,8 @@ class Form {
   Color backColor_ = SystemFaceColor;
   bool loaded_ = false;
   bool shownOnce_ = false;
+  KeyCode menuKey_ = Key::Unknown;  // F10 or Alt, down alone, while it is
+  int boxesAtMenuKey_ = 0;          // message boxes shown by then
   std::shared_ptr<Form*> self_;  // tasks posted for the form hold it weakly: gone, they do nothing
 };
 

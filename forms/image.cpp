@@ -10,8 +10,10 @@
 namespace forms {
 
 Image::Image(int w, int h, std::uint32_t fill)
-    : width(w), height(h),
-      pixels(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), fill) {}
+    : width(w),
+      height(h),
+      pixels(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)),
+             fill) {}
 
 namespace {
 
@@ -48,7 +50,8 @@ Taps tapsFor(int from, int to) {
     double sum = 0;
     for (int j = first; j <= last; ++j) sum += w.emplace_back(cubic((j + 0.5 - centre) / widen));
     // In fixed point; their rounding moves a value by less than a tenth of a step.
-    for (double v : w) taps.weights.push_back(static_cast<std::int32_t>(std::lround(v / sum * (1 << WeightBits))));
+    for (double v : w)
+      taps.weights.push_back(static_cast<std::int32_t>(std::lround(v / sum * (1 << WeightBits))));
     taps.first.push_back(first);
     taps.count.push_back(static_cast<int>(w.size()));
   }
@@ -56,14 +59,17 @@ Taps tapsFor(int from, int to) {
 }
 
 std::uint32_t channel(std::int32_t v) {
-  return static_cast<std::uint32_t>(std::clamp((v + (1 << (WeightBits - 1))) >> WeightBits, 0, 255));
+  return static_cast<std::uint32_t>(
+      std::clamp((v + (1 << (WeightBits - 1))) >> WeightBits, 0, 255));
 }
 
 // Across: each row of `to` (the taps' width) from the same row of `from`.
 void across(const Image& from, Image& to, const Taps& taps) {
   for (int y = 0; y < from.height; ++y) {
-    const std::uint32_t* in = from.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width);
-    std::uint32_t* out = to.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width);
+    const std::uint32_t* in =
+        from.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width);
+    std::uint32_t* out =
+        to.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(to.width);
     const std::int32_t* weight = taps.weights.data();
     for (int x = 0; x < to.width; ++x) {
       std::int32_t r = 0, g = 0, b = 0;
@@ -98,7 +104,8 @@ void down(const Image& from, Image& to, const Taps& taps) {
     }
     std::uint32_t* out = to.pixels.data() + static_cast<std::size_t>(y) * width;
     for (std::size_t x = 0; x < width; ++x)
-      out[x] = 0xFF000000u | channel(sums[3 * x]) << 16 | channel(sums[3 * x + 1]) << 8 | channel(sums[3 * x + 2]);
+      out[x] = 0xFF000000u | channel(sums[3 * x]) << 16 | channel(sums[3 * x + 1]) << 8 |
+               channel(sums[3 * x + 2]);
   }
 }
 
@@ -136,5 +143,16 @@ DecodingJpeg& DecodingJpeg::operator=(DecodingJpeg&&) noexcept = default;
 DecodingJpeg::~DecodingJpeg() = default;
 
 std::shared_ptr<const Image> DecodingJpeg::get() { return work_->get(); }
+
+std::unique_ptr<DecodingJpeg::Work> DecodingJpeg::whenCollected(
+    std::span<const unsigned char> data) {
+  struct WhenCollected : Work {
+    std::span<const unsigned char> data;
+    std::shared_ptr<const Image> get() override { return DecodeJpeg(data); }
+  };
+  auto work = std::make_unique<WhenCollected>();
+  work->data = data;
+  return work;
+}
 
 }  // namespace forms

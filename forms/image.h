@@ -34,7 +34,8 @@ struct Image {
 
  private:
   std::size_t index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
   }
 };
 
@@ -71,6 +72,9 @@ class DecodingJpeg {
     virtual ~Work() = default;
     virtual std::shared_ptr<const Image> get() = 0;
   };
+  // Work that decodes `data` with DecodeJpeg once the picture is collected: for a back end that
+  // starts no thread of its own for it (its platform's decoder may be at work meanwhile).
+  static std::unique_ptr<Work> whenCollected(std::span<const unsigned char> data);
 
  private:
   std::unique_ptr<Work> work_;

@@ -38,6 +38,7 @@ inline constexpr KeyCode Numpad0 = 96;  // keypad digits 96 .. 105
 inline constexpr KeyCode Multiply = 106, Add = 107, Separator = 108, Subtract = 109;
 inline constexpr KeyCode Decimal = 110, Divide = 111;
 inline constexpr KeyCode F1 = 112;  // F1 .. F24 are 112 .. 135
+inline constexpr KeyCode F10 = 121;
 inline constexpr KeyCode NumLock = 144, ScrollLock = 145;
 // Punctuation keys of a US layout.
 inline constexpr KeyCode Oem1 = 186, OemPlus = 187, OemComma = 188, OemMinus = 189;

@@ -2,6 +2,7 @@
 #include "forms/menu_item.h"
 
 #include "forms/backend.h"
+#include "forms/message_box.h"
 
 namespace forms {
 
@@ -18,7 +19,7 @@ void MenuItem::SetCaption(std::string caption) {
 }
 
 void MenuItem::fireClick() {
-  if (Click) Click();
+  if (Click && !MessageBoxUp()) Click();
 }
 
 }  // namespace forms

@@ -21,8 +21,8 @@ void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count) {
 // the target area from (srcX, srcY) of `source`, row by row: how a picture already at the
 // screen's scale is shown, kept out of the general copy's arithmetic for each pixel.
 template <class Target>
-void copyRows(const Target& into, const Image& source, int x0, int y0, int top, int bottom, int left,
-              int right, int srcX, int srcY) {
+void copyRows(const Target& into, const Image& source, int x0, int y0, int top, int bottom,
+              int left, int right, int srcX, int srcY) {
   // Within both pictures, as the general copy's tests for each pixel would have it.
   top = std::max({top, -srcY, -(into.top + y0)});
   bottom = std::min({bottom, source.height - srcY, into.image.height - (into.top + y0)});
@@ -30,9 +30,11 @@ void copyRows(const Target& into, const Image& source, int x0, int y0, int top, 
   right = std::min({right, source.width - srcX, into.image.width - (into.left + x0)});
   if (left >= right) return;
   for (int y = top; y < bottom; ++y) {
-    const std::uint32_t* from = &source.pixels[static_cast<std::size_t>(srcY + y) * static_cast<std::size_t>(source.width) +
-                                               static_cast<std::size_t>(srcX + left)];
-    std::uint32_t* to = &into.image.pixels[static_cast<std::size_t>(into.top + y0 + y) * static_cast<std::size_t>(into.image.width) +
+    const std::uint32_t* from =
+        &source.pixels[static_cast<std::size_t>(srcY + y) * static_cast<std::size_t>(source.width) +
+                       static_cast<std::size_t>(srcX + left)];
+    std::uint32_t* to = &into.image.pixels[static_cast<std::size_t>(into.top + y0 + y) *
+                                               static_cast<std::size_t>(into.image.width) +
                                            static_cast<std::size_t>(into.left + x0 + left)];
     copyOpaque(from, to, right - left);
   }
@@ -41,8 +43,8 @@ void copyRows(const Target& into, const Image& source, int x0, int y0, int top, 
 // Copies (srcX, srcY, srcW, srcH) of `source` into (x0, y0, w, h) of the target area, stretching
 // by nearest pixel; what falls outside the source or the area is left alone.
 template <class Target>
-void copyRect(const Target& into, const Image& source, int x0, int y0, int w, int h, int srcX, int srcY,
-              int srcW, int srcH) {
+void copyRect(const Target& into, const Image& source, int x0, int y0, int w, int h, int srcX,
+              int srcY, int srcW, int srcH) {
   if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
   const int top = std::max(0, -y0), bottom = std::min(h, into.height - y0);
   const int left = std::max(0, -x0), right = std::min(w, into.width - x0);
@@ -64,14 +66,17 @@ void copyRect(const Target& into, const Image& source, int x0, int y0, int w, in
 // A pixel belongs to the circle when its centre lies within the radius; the outermost
 // `thickness` of it is the outline. Drawn within the target area only.
 template <class Target>
-void drawCircle(const Target& into, float cx, float cy, float r, float thickness, std::uint32_t outline,
-                std::uint32_t inside, bool filled) {
+void drawCircle(const Target& into, float cx, float cy, float r, float thickness,
+                std::uint32_t outline, std::uint32_t inside, bool filled) {
   if (r <= 0) return;
-  const int top = static_cast<int>(std::floor(cy - r)), bottom = static_cast<int>(std::ceil(cy + r));
-  const int left = static_cast<int>(std::floor(cx - r)), right = static_cast<int>(std::ceil(cx + r));
+  const int top = static_cast<int>(std::floor(cy - r)),
+            bottom = static_cast<int>(std::ceil(cy + r));
+  const int left = static_cast<int>(std::floor(cx - r)),
+            right = static_cast<int>(std::ceil(cx + r));
   for (int py = std::max(top, 0); py <= std::min(bottom, into.height - 1); ++py) {
     for (int px = std::max(left, 0); px <= std::min(right, into.width - 1); ++px) {
-      const float d = std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
+      const float d =
+          std::hypot(static_cast<float>(px) + 0.5f - cx, static_cast<float>(py) + 0.5f - cy);
       if (d > r || !into.image.contains(into.left + px, into.top + py)) continue;
       if (d > r - thickness)
         into.image.setPixel(into.left + px, into.top + py, outline);
@@ -97,7 +102,7 @@ std::shared_ptr<const Image> resampled(const std::shared_ptr<const Image>& sourc
   for (const Entry& e : kept)
     if (e.key == source.get() && e.width == width && e.height == height) return e.result;
   auto result = std::make_shared<const Image>(resample ? resample(*source, width, height)
-                                                      : Resample(*source, width, height));
+                                                       : Resample(*source, width, height));
   if (kept.size() >= 4) kept.erase(kept.begin());
   kept.push_back({source, source.get(), width, height, result});
   return result;
@@ -156,7 +161,8 @@ float PictureBox::toPixels(float units) const {
   return scaleMode_ == ScaleMode::Twip ? units / static_cast<float>(TwipsPerPixel) : units;
 }
 
-void PictureBox::draw(const Target& into, const Stroke& s, double scale, const Resampler& resample) {
+void PictureBox::draw(const Target& into, const Stroke& s, double scale,
+                      const Resampler& resample) {
   if (!s.source) {
     const auto k = static_cast<float>(scale);
     drawCircle(into, s.cx * k, s.cy * k, s.radius * k, std::max(1.0f, std::round(k)), s.outline,
@@ -172,16 +178,18 @@ void PictureBox::draw(const Target& into, const Stroke& s, double scale, const R
   if (s.sw <= 0 || s.sh <= 0) return;
   const double fx = s.dw * scale / s.sw, fy = s.dh * scale / s.sh;
   const DeviceRect to = toDevice(s.dx, s.dy, s.dw, s.dh, scale);
-  const auto source = resampled(s.source, toDevice(s.source->width, fx), toDevice(s.source->height, fy), resample);
-  copyRect(into, *source, to.left, to.top, to.width(), to.height(), toDevice(s.sx, fx), toDevice(s.sy, fy),
-           to.width(), to.height());
+  const auto source =
+      resampled(s.source, toDevice(s.source->width, fx), toDevice(s.source->height, fy), resample);
+  copyRect(into, *source, to.left, to.top, to.width(), to.height(), toDevice(s.sx, fx),
+           toDevice(s.sy, fy), to.width(), to.height());
 }
 
 void PictureBox::PaintPicture(std::shared_ptr<const Image> source, float dx, float dy, float dw,
                               float dh, float sx, float sy, float sw, float sh) {
   auto px = [this](float units) { return static_cast<int>(std::lround(toPixels(units))); };
   Stroke stroke{std::move(source), px(dx), px(dy), px(dw), px(dh), px(sx), px(sy), px(sw), px(sh)};
-  if (!stroke.source || stroke.dw <= 0 || stroke.dh <= 0 || stroke.sw <= 0 || stroke.sh <= 0) return;
+  if (!stroke.source || stroke.dw <= 0 || stroke.dh <= 0 || stroke.sw <= 0 || stroke.sh <= 0)
+    return;
   strokes_.push_back(clipped(std::move(stroke)));
   peer().refresh();
 }
@@ -219,8 +227,11 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
                                               toDevice(picture_->height, scale), resample);
     const int w = std::min(image->width, innerWidth), h = std::min(image->height, innerHeight);
     for (int y = 0; y < h; ++y) {
-      const std::uint32_t* from = image->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width);
-      std::uint32_t* to = shown.pixels.data() + static_cast<std::size_t>(y + border) * static_cast<std::size_t>(width) + static_cast<std::size_t>(border);
+      const std::uint32_t* from = image->pixels.data() + static_cast<std::size_t>(y) *
+                                                             static_cast<std::size_t>(image->width);
+      std::uint32_t* to = shown.pixels.data() +
+                          static_cast<std::size_t>(y + border) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(border);
       copyOpaque(from, to, w);
     }
   }
@@ -228,14 +239,17 @@ Image PictureBox::compose(int width, int height, double scale, const Resampler& 
   const Target inside{shown, border, border, std::max(innerWidth, 0), std::max(innerHeight, 0)};
   for (const Stroke& stroke : strokes_) {
     Target to = inside;
-    if (stroke.clipWidth < drawingWidth()) to.width = std::min(to.width, toDevice(stroke.clipWidth, scale));
-    if (stroke.clipHeight < drawingHeight()) to.height = std::min(to.height, toDevice(stroke.clipHeight, scale));
+    if (stroke.clipWidth < drawingWidth())
+      to.width = std::min(to.width, toDevice(stroke.clipWidth, scale));
+    if (stroke.clipHeight < drawingHeight())
+      to.height = std::min(to.height, toDevice(stroke.clipHeight, scale));
     draw(to, stroke, scale, resample);
   }
   if (border > 0 && width > 0 && height > 0) {
     const std::uint32_t frame = toArgb(FrameColor);
     for (int y = 0; y < height; ++y) {
-      std::uint32_t* row = shown.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint32_t* row =
+          shown.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       if (y < border || y >= height - border) {
         std::fill(row, row + width, frame);
       } else {

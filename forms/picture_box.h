@@ -90,11 +90,12 @@ class PictureBox : public Control {
   };
 
   float toPixels(float units) const;
-  int drawingWidth() const;   // the drawing area: the area inside its frame
+  int drawingWidth() const;  // the drawing area: the area inside its frame
   int drawingHeight() const;
   Stroke clipped(Stroke stroke) const;  // with the drawing area's present size as its clip
   void shrinkClips();
-  static void draw(const Target& into, const Stroke& stroke, double scale, const Resampler& resample);
+  static void draw(const Target& into, const Stroke& stroke, double scale,
+                   const Resampler& resample);
 
   std::shared_ptr<const Image> picture_;
   std::vector<Stroke> strokes_;

@@ -14,9 +14,19 @@ program=$1
 umask 077
 work=$(mktemp -d)
 pids=()
+# Stopping: the last started first (the game, then the VNC server while its display is still
+# there, the window manager, the display); whatever has not ended after five seconds is killed,
+# so that Ctrl-C never leaves the script waiting on a process stuck in its own clean-up.
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i pid alive
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for _ in $(seq 100); do
+    alive=
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ -z "$alive" ] && break
+    sleep 0.05
+  done
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }

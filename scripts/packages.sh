@@ -1,15 +1,20 @@
 # packages.sh: installs the Debian packages the project needs, only those that are missing.
 # Sourced by play.sh and test.sh.
 
-# Needed to build the game. It brings its own font for its Japanese text.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev)
+# Needed to build the game. It brings its own font for its Japanese text; it reads JPEG and PNG
+# pictures with libjpeg and libpng.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev libpng-dev)
 # Needed to play on a machine with no display: a private X server served over VNC on localhost.
 HEADLESS_PACKAGES=(xvfb xauth x11vnc openbox x11-utils)
 # Needed by the test suite beyond the build; the fonts make the machines the texts are tried on,
-# and D-Bus with AT-SPI the desktop a screen reader reads.
+# D-Bus with AT-SPI the desktop a screen reader reads, Orca the screen reader itself (speaking
+# through speech-dispatcher and espeak-ng), clang-format the code's style, and clang with its
+# runtime libraries the fuzzer of pictures from outside (libFuzzer and the sanitizers).
 TEST_PACKAGES=(xvfb xauth x11-utils openbox xdotool python3 python3-pil fonts-dejavu-core
                fonts-noto-cjk x11vnc strace x11-xserver-utils weston qt6-wayland
-               dbus-daemon at-spi2-core python3-pyatspi)
+               dbus-daemon at-spi2-core python3-pyatspi clang-format
+               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+               clang libclang-rt-dev)
 # Needed to make the Debian package and to check it.
 PACKAGE_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream)
 # Needed to build the Windows .exe and to try it under Wine: the cross compiler, Python's image

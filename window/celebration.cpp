@@ -4,9 +4,10 @@
 // of 15 sparks (particles 1 to 45) burst from one point, sink a little and go out one by one.
 // It is drawn into the reference picture's persistent drawing, above the photograph, and
 // cleared when it ends, so the photograph itself is never touched. It plays once per
-// completion: a move that breaks the solved board, or a shuffle, ends it at the next tick, and
-// the next completion plays it again. Between shows the timer rests, so that a solved game left
-// open costs no CPU; placing the tiles wakes it. All positions are twips of the reference picture.
+// completion: a move that breaks the solved board, or a shuffle, ends it at once, and the next
+// completion plays it again. Between shows the timer rests, so that a solved game left open costs
+// no CPU (UpdateTimer decides, after every change). All positions are twips of the reference
+// picture.
 //
 // A player who asked for less motion (forms::PrefersReducedMotion) gets a still display instead:
 // the three rings as they stand at their widest, for as long as the show would last.
@@ -19,12 +20,12 @@
 namespace {
 using celebration::BurstY;
 using celebration::GroundY;
-constexpr int RocketRise = 40;     // per tick: about a second from ground to burst
-constexpr int BurstTicks = 100;    // two seconds of sparks
-constexpr int FadeTicks = 30;      // over which the sparks go out, one by one
+constexpr int RocketRise = 40;                      // per tick: about a second from ground to burst
+constexpr int BurstTicks = 100;                     // two seconds of sparks
+constexpr int FadeTicks = 30;                       // over which the sparks go out, one by one
 constexpr double RingRadius[] = {1500, 1050, 600};  // how far each group's sparks fly
-constexpr double Sinking = 0.12;   // twips per tick squared
-constexpr int StillTicks = 150;    // the still display's three seconds
+constexpr double Sinking = 0.12;                    // twips per tick squared
+constexpr int StillTicks = 150;                     // the still display's three seconds
 }  // namespace
 
 void Form1::DrawParticle() {
@@ -40,21 +41,32 @@ void Form1::DrawCelebrationFrame(int first, int last) {
     DrawParticle();
 }
 
-void Form1::Timer1_Timer() {
-  const bool complete = board_.gapTileShown() && board_.solved();
-  if (!complete) {
-    if (celebration_ != Celebration::Waiting) {
-      Picture3.Cls();
-      celebration_ = Celebration::Waiting;
-    }
-    Timer1.Rest();  // nothing to show until a move completes the board (PlaceTiles wakes it)
-    return;
-  }
+bool Form1::ShowPending() const {
+  return board_.gapTileShown() && board_.solved() && celebration_ != Celebration::Over;
+}
 
+void Form1::EndCelebration() {
+  if (celebration_ != Celebration::Waiting && celebration_ != Celebration::Over) Picture3.Cls();
+  celebration_ = Celebration::Waiting;
+}
+
+void Form1::UpdateTimer() {
+  if (ShowPending())
+    Timer1.Wake();
+  else
+    Timer1.Rest();
+}
+
+void Form1::Timer1_Timer() {
+  if (ShowPending()) PlayCelebrationFrame();
+  UpdateTimer();
+}
+
+// One tick of the show: the rocket rising, the sparks spreading and going out, or the still
+// display standing; the end of it clears the drawing.
+void Form1::PlayCelebrationFrame() {
   switch (celebration_) {
-    case Celebration::Over:
-      Timer1.Rest();  // the show is over until the board changes
-      return;
+    case Celebration::Over: return;
     case Celebration::Waiting:
       Particles[0].Y = GroundY;
       if (forms::PrefersReducedMotion()) {
@@ -75,8 +87,7 @@ void Form1::Timer1_Timer() {
       celebration_ = Celebration::Burst;
       burstTick_ = 0;
       [[fallthrough]];
-    case Celebration::Burst:
-      break;
+    case Celebration::Burst: break;
     case Celebration::Still:
       if (++burstTick_ > StillTicks) {
         Picture3.Cls();
@@ -91,7 +102,8 @@ void Form1::Timer1_Timer() {
     return;
   }
   const double t = burstTick_;
-  PlaceSparks(1.0 - std::pow(1.0 - t / BurstTicks, 2), Sinking * t * t, burstTick_);  // fast at first, then slowing
+  // Fast at first, then slowing.
+  PlaceSparks(1.0 - std::pow(1.0 - t / BurstTicks, 2), Sinking * t * t, burstTick_);
   DrawCelebrationFrame(1, ParticleCount - 1);
 }
 

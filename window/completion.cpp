@@ -7,7 +7,8 @@ void Form1::Hantei() {
   if (Shuffling) return;
   if (!board_.solved()) return;
   board_.setGapTileShown(true);
-  PlaceTiles();
+  Follow({});  // tile 11 shown: the board is whole
   Timer1.SetEnabled(true);
+  UpdateTimer();  // the fireworks begin at its next tick
   forms::MsgBox(texts::Congratulation, forms::MsgBoxExclamation, texts::BoxTitle);
 }

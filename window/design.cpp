@@ -2,7 +2,7 @@
 // its events to their handlers.
 #include <memory>
 
-#include "board/board.h"
+#include "board/geometry.h"
 #include "forms/fonts.h"
 #include "resources/resources.h"
 #include "window/accessibility.h"
@@ -23,11 +23,10 @@ forms::DecodingJpeg Form1::DecodePhoto() { return forms::DecodingJpeg(resources:
 Form1::Form1() : Form1(DecodePhoto()) {}
 
 Form1::Form1(forms::DecodingJpeg decodingPhoto)
-    : decodingPhoto_(std::move(decodingPhoto)),
-      Picture1(*this, 16, 16, 529, 441),
+    : Picture1(*this, 16, 16, board::SourceWidth, board::SourceHeight),
       Picture2(board::TileCount, [this](int k) { return designTile(*this, k); }),
       Command1(*this, 472, 464, 137, 34, texts::ShuffleButton),
-      Picture3(*this, 552, 16, 529, 441),
+      Picture3(*this, 552, 16, board::SourceWidth, board::SourceHeight),  // as large as the source
       Timer1(*this, 20),
       Maker(*this, texts::CreditsItem) {
   // The texts below and the messages draw even where no Japanese font is installed.
@@ -37,7 +36,7 @@ Form1::Form1(forms::DecodingJpeg decodingPhoto)
   SetIcon(resources::WindowIcons());
 
   // One decoded copy of the photograph serves both picture areas.
-  const auto photo = decodingPhoto_.get();
+  const auto photo = decodingPhoto.get();
   Picture1.SetPicture(photo);
   Picture1.SetVisible(false);
   Picture3.SetPicture(photo);
@@ -52,9 +51,9 @@ Form1::Form1(forms::DecodingJpeg decodingPhoto)
     Picture2[k].SetAccessibleRole(forms::AccessibleRole::PushButton);
     Picture2[k].SetAccessibleName(accessible::PieceName(k));
   }
-  Picture2.SetAccessibleName(accessible::BoardName);
+  Picture2.SetAccessibleName(texts::BoardName);
   Picture3.SetAccessibleRole(forms::AccessibleRole::Graphic);
-  Picture3.SetAccessibleName(accessible::ReferenceName);
+  Picture3.SetAccessibleName(texts::ReferenceName);
 
   std::vector<forms::Control*> tabOrder = {&Picture1};
   for (int k = 0; k < Picture2.size(); ++k) tabOrder.push_back(&Picture2[k]);
@@ -68,8 +67,13 @@ Form1::Form1(forms::DecodingJpeg decodingPhoto)
   Activate = [this] { Form_Activate(); };
   KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Form_KeyDown(key, shift); };
   Command1.Click = [this] { Command1_Click(); };
-  Command1.KeyDown = [this](forms::KeyCode& key, std::int16_t shift) { Command1_KeyDown(key, shift); };
+  Command1.KeyDown = [this](forms::KeyCode& key, std::int16_t shift) {
+    Command1_KeyDown(key, shift);
+  };
   Maker.Click = [this] { Maker_Click(); };
+  FileDropped = [this](const forms::FileIn& file) { Form_FileDropped(file); };
+  // Where the platform has no drop nor Ctrl+O to offer (a page on a phone), a control of its own.
+  OfferFiles(texts::OpenPictureTitle, PicturePatterns());
   Timer1.Tick = [this] { Timer1_Timer(); };
   Picture2.Click = [this](std::int16_t index) { Picture2_Click(index); };
   Picture2.KeyDown = [this](std::int16_t index, forms::KeyCode& key, std::int16_t shift) {

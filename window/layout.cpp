@@ -1,5 +1,5 @@
-// layout.cpp: loading the window: the tiles sized, placed in their home cells and painted, the
-// celebration's particles made ready, and the first shuffle.
+// layout.cpp: loading the window: the tiles sized and painted, placed in their home cells with
+// tile 11 hidden, the celebration's particles made ready, and the first shuffle.
 #include <cmath>
 
 #include "board/geometry.h"
@@ -7,32 +7,14 @@
 #include "window/celebration.h"
 #include "window/form1.h"
 
-namespace {
-// Each tile is painted with a rectangle of the photograph this size, wider than the tile: only
-// what falls inside the tile shows.
-constexpr float PaintedWidth = 161;
-constexpr float PaintedHeight = 147;
-}  // namespace
-
 void Form1::Form_Load() {
   forms::Randomize();
   Picture1.SetScaleMode(forms::ScaleMode::Pixel);
 
-  // Tile 0 is handled first, so its size is set by the time any tile reads it.
-  for (int r = 0; r < board::Rows; ++r) {
-    for (int c = 0; c < board::Columns; ++c) {
-      forms::PictureBox& tile = Picture2[board::CellAt(r, c)];
-      tile.SetWidth(Picture1.Width() / board::Columns);
-      tile.SetHeight(Picture1.Height() / board::Rows);
-      tile.SetScaleMode(forms::ScaleMode::Pixel);
-      tile.PaintPicture(Picture1.Picture(), 0, 0, PaintedWidth, PaintedHeight,
-                        static_cast<float>(c * Picture2[0].Width()),
-                        static_cast<float>(r * Picture2[0].Height()), PaintedWidth, PaintedHeight);
-    }
-  }
-  board_ = board::Board();  // every tile in its home cell
-  PlaceTiles();
-  Picture3.SetTop(board::BoardTop);  // level with the board
+  PaintTiles();
+  board_ = board::Board();  // every tile in its home cell, tile 11 hidden: its cell is the gap
+  FollowAll();
+  Picture3.SetTop(board::BoardTop);  // level with the board, as designed already
 
   // The celebration's particles: a rocket, then three groups of 15 sparks around one point.
   Particles[0].X = celebration::LaunchX;
@@ -48,9 +30,14 @@ void Form1::Form_Load() {
     }
   }
 
-  board_.setGapTileShown(false);  // tile 11 hidden: its cell is the gap
-  PlaceTiles();
-
   // The player's first sight of the board is already scrambled.
   Command1_Click();
+
+  // A picture of the player's own, given at start, in place of the photograph.
+  if (startPicture_) {
+    forms::PictureFault fault;
+    ownPictureAtStart_ = TakePicture(*startPicture_, fault);
+    if (!ownPictureAtStart_) startFault_ = PictureFaultMessage(startPicture_->Name(), fault);
+    startPicture_.reset();
+  }
 }

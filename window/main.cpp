@@ -8,6 +8,8 @@ int forms::ProgramMain(int& argc, char** argv) {
   forms::Application app(argc, argv);
   app.SetDesktopId(PUZZLE_APP_ID);
   Form1 form(std::move(photo));
+  // A picture of the player's own to start with (a file manager's "Open with", a share).
+  if (auto picture = forms::StartFile(argc, argv)) form.SetStartPicture(std::move(*picture));
   form.Show();
   return app.Run();
 }

@@ -1,5 +1,6 @@
 // headless.cpp: the headless back end: peers that keep what they are told, a queue of posted
-// tasks, message boxes that are answered at once.
+// tasks, message boxes that the test answers; pictures and files as Qt's back end has them
+// (forms/native_backend.cpp).
 #include "forms/headless/headless.h"
 
 #include <cstdio>
@@ -14,7 +15,13 @@ namespace forms::headless {
 namespace {
 
 std::deque<std::function<void()>> posted;
-const Control* focus = nullptr;  // the control whose peer has the focus
+Control* focus = nullptr;  // the control whose peer has the focus
+
+// The focus leaves `from`: as on every platform, the control that had it hears so, once the
+// focus has moved (it no longer has it then).
+void focusLeft(Control* from) {
+  if (from) from->fireFocusLost();
+}
 
 class FormPeerHere : public FormPeer {
  public:
@@ -28,12 +35,16 @@ class FormPeerHere : public FormPeer {
   bool isVisible() const override { return state.visible; }
   bool isActive() const override { return state.active; }
   void announce(const std::string& text) override { state.announced.push_back(text); }
+  void enterMenuBar() override { ++state.menuBarEntered; }
+  void offerFiles(const std::string& label, const std::vector<std::string>&) override {
+    state.filesOffered = label;
+  }
 };
 
 template <class Peer>
 class ControlPeerHere : public Peer {
  public:
-  explicit ControlPeerHere(const Control& control) : control_(control) {}
+  explicit ControlPeerHere(Control& control) : control_(control) {}
   ~ControlPeerHere() override {
     if (focus == &control_) focus = nullptr;
   }
@@ -45,9 +56,17 @@ class ControlPeerHere : public Peer {
   // A hidden control loses the focus, as on every platform.
   void setVisible(bool visible) override {
     state.visible = visible;
-    if (!visible && focus == &control_) focus = nullptr;
+    if (!visible && focus == &control_) {
+      focus = nullptr;
+      focusLeft(&control_);
+    }
   }
-  void setFocus() override { focus = &control_; }
+  void setFocus() override {
+    if (focus == &control_) return;
+    Control* had = focus;
+    focus = &control_;
+    focusLeft(had);
+  }
   bool hasFocus() const override { return focus == &control_; }
   void refresh() override { ++state.refreshes; }
   void setAccessibleName(const std::string& name) override { state.accessibleName = name; }
@@ -57,7 +76,7 @@ class ControlPeerHere : public Peer {
   void setAccessibleRole(AccessibleRole role) override { state.accessibleRole = role; }
 
  private:
-  const Control& control_;
+  Control& control_;
 };
 
 class ButtonPeerHere : public ControlPeerHere<ButtonPeer> {
@@ -67,16 +86,31 @@ class ButtonPeerHere : public ControlPeerHere<ButtonPeer> {
   void setPushed(bool pushed) override { state.pushed = pushed; }
 };
 
-class Silent : public TimerPeer, public MenuItemPeer {
+class TimerPeerHere : public TimerPeer {
  public:
-  void start(int) override {}
-  void stop() override {}
-  void setCaption(const std::string&) override {}
+  TimerState state;
+  void start(int intervalMs) override {
+    state.running = true;
+    state.interval = intervalMs;
+    ++state.starts;
+  }
+  void stop() override {
+    state.running = false;
+    ++state.stops;
+  }
+};
+
+class MenuItemPeerHere : public MenuItemPeer {
+ public:
+  std::string caption;
+  void setCaption(const std::string& text) override { caption = text; }
 };
 
 }  // namespace
 
 std::function<void(const Box&)> whileShown;
+std::function<std::optional<FileIn>()> answerFileDialog;
+int fileDialogsShown = 0;
 bool reducedMotion = false;
 
 FormState& stateOf(const Form& form) { return static_cast<FormPeerHere&>(form.peer()).state; }
@@ -86,7 +120,13 @@ ControlState& stateOf(const Control& control) {
   return static_cast<ControlPeerHere<ControlPeer>&>(control.peer()).state;
 }
 
-const Control* focused() { return focus; }
+TimerState& stateOf(const Timer& timer) { return static_cast<TimerPeerHere&>(timer.peer()).state; }
+
+const std::string& captionOf(const MenuItem& item) {
+  return static_cast<MenuItemPeerHere&>(item.peer()).caption;
+}
+
+Control* focused() { return focus; }
 
 int runPosted() {
   int ran = 0;
@@ -131,36 +171,62 @@ std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button) {
   return std::make_unique<ButtonPeerHere>(button);
 }
 
-std::unique_ptr<TimerPeer> createTimerPeer(Timer&, Form&) { return std::make_unique<Silent>(); }
-std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem&, Form&) { return std::make_unique<Silent>(); }
+std::unique_ptr<TimerPeer> createTimerPeer(Timer&, Form&) {
+  return std::make_unique<TimerPeerHere>();
+}
+std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem&, Form&) {
+  return std::make_unique<MenuItemPeerHere>();
+}
 
-void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title, MessageIcon icon) {
+// The box takes the focus while it is up, and gives it back to the control that had it, as a
+// desktop's modal box does: a button held down by a key lets go.
+void showMessageBox(const Form* owner, const std::string& prompt, const std::string& title,
+                    MessageIcon icon) {
+  Control* had = focus;
+  focus = nullptr;
+  focusLeft(had);
   boxes().push_back({owner, prompt, title, icon});
   if (whileShown) whileShown(boxes().back());
+  if (!focus && had) focus = had;
+}
+
+std::optional<FileIn> chooseFileToOpen(const Form*, const std::string&, const std::string&,
+                                       const std::vector<std::string>&) {
+  ++headless::fileDialogsShown;
+  return headless::answerFileDialog ? headless::answerFileDialog() : std::nullopt;
 }
 
 void addFallbackFont(std::span<const unsigned char>) {}
 
-void groupControls(const std::vector<ControlPeer*>& members, const std::string& name) {
+// The group's name and description, kept in each member's state.
+std::unique_ptr<GroupPeer> createGroupPeer(const std::vector<ControlPeer*>& members,
+                                           const std::string& name) {
+  class Group : public GroupPeer {
+   public:
+    explicit Group(std::vector<ControlState*> members) : members_(std::move(members)) {}
+    void setDescription(const std::string& description) override {
+      for (ControlState* member : members_) member->groupDescription = description;
+    }
+
+   private:
+    std::vector<ControlState*> members_;
+  };
+  std::vector<ControlState*> states;
   for (ControlPeer* member : members) {
-    if (auto* button = dynamic_cast<ButtonPeerHere*>(member)) button->state.group = name;
-    else static_cast<ControlPeerHere<ControlPeer>*>(member)->state.group = name;
+    auto* button = dynamic_cast<ButtonPeerHere*>(member);
+    states.push_back(button ? &button->state
+                            : &static_cast<ControlPeerHere<ControlPeer>*>(member)->state);
+    states.back()->group = name;
   }
+  return std::make_unique<Group>(std::move(states));
 }
 
 bool prefersReducedMotion() { return reducedMotion; }
 
-// Pictures are the platform's to decode, and this one has none.
-bool decodeJpeg(std::span<const unsigned char>, const std::function<std::uint32_t*(int, int)>&) { return false; }
-
 std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data) {
-  struct WhenCollected : DecodingJpeg::Work {
-    std::span<const unsigned char> data;
-    std::shared_ptr<const Image> get() override { return DecodeJpeg(data); }
-  };
-  auto work = std::make_unique<WhenCollected>();
-  work->data = data;
-  return work;
+  return DecodingJpeg::whenCollected(data);
 }
+
+// decodeJpeg, decodePicture, readFile and fileGivenAtStart: forms/native_backend.cpp, as Qt's.
 
 }  // namespace forms::backend

@@ -1,20 +1,19 @@
-// application.cpp: the Qt application object and its event loop, posted tasks, the platform's
-// JPEG decoder (libjpeg) and its report of a fault.
+// application.cpp: the Qt application object and its event loop, posted tasks, the photograph
+// decoded on a helper thread (the decoders: forms/native_backend.cpp) and the report of a fault.
 #include <QApplication>
+#include <QProxyStyle>
 #include <QTimer>
-#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
-#include <cstdio>  // jpeglib.h needs FILE
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "forms/backend.h"
+#include "forms/qt/peers.h"
 
 namespace forms {
 
@@ -47,17 +46,19 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     reason = QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set");
-  std::fprintf(stderr,
-               "%s: no display to open a window on (%s). Start it in a desktop session; on a machine "
-               "without one, ./play.sh in the game's source folder serves it over VNC.\n",
-               programName.c_str(), qPrintable(reason));
+  std::fprintf(
+      stderr,
+      "%s: no display to open a window on (%s). Start it in a desktop session; on a machine "
+      "without one, ./play.sh in the game's source folder serves it over VNC.\n",
+      programName.c_str(), qPrintable(reason));
   std::fflush(stderr);
   std::_Exit(1);
 }
 
 void replayHeldMessages() {
   for (const HeldMessage& m : heldMessages)
-    previousHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
+    previousHandler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()),
+                    m.text);
   heldMessages.clear();
 }
 
@@ -72,7 +73,28 @@ struct Started {
 };
 std::unique_ptr<Started> started;
 
+// The platform's own style, but for Qt's Alt navigation of menu bars, which it allows only while
+// the program asks (qt::allowMenuBarAltNavigation) and while a menu bar has the keyboard (its
+// keys, Return among them, work only with it): the forms layer decides when the keyboard goes to
+// the menu bar.
+bool altNavigation = false;
+class Style : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation)
+      return altNavigation || (widget && widget->hasFocus()) ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 }  // namespace
+
+void qt::allowMenuBarAltNavigation(bool allow) { altNavigation = allow; }
+
+void qt::useProgramStyle() {
+  if (!dynamic_cast<Style*>(QApplication::style())) QApplication::setStyle(new Style);
+}
 
 namespace backend {
 
@@ -89,7 +111,9 @@ void startApplication(int& argc, char** argv) {
 
 void endApplication() { started.reset(); }
 
-void setDesktopId(const std::string& id) { QGuiApplication::setDesktopFileName(QString::fromStdString(id)); }
+void setDesktopId(const std::string& id) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
 
 int run() { return QApplication::exec(); }
 
@@ -97,62 +121,9 @@ void post(std::function<void()> task) { QTimer::singleShot(0, qApp, std::move(ta
 
 }  // namespace backend
 
-namespace {
-
-// libjpeg reports a broken file by calling error_exit, which must not return: it jumps back to
-// the decoder's frame, where nothing needs destroying.
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
-}
-
-// Plain data only between setjmp and the end, as longjmp requires: what `pixels` makes lives
-// in the caller's frame.
-bool decodeWithLibjpeg(std::span<const unsigned char> data,
-                       const std::function<std::uint32_t*(int, int)>& pixels) {
-  jpeg_decompress_struct info;
-  JpegErrors errors;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = jumpBack;
-  if (setjmp(errors.back)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRX;  // B, G, R, X in memory: 0x..RRGGBB as a 32-bit word
-  jpeg_start_decompress(&info);
-  std::uint32_t* out = info.output_components == 4
-                           ? pixels(static_cast<int>(info.output_width), static_cast<int>(info.output_height))
-                           : nullptr;
-  if (!out) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  while (info.output_scanline < info.output_height) {
-    auto* row = reinterpret_cast<JSAMPLE*>(out + static_cast<std::size_t>(info.output_scanline) * info.output_width);
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return true;
-}
-
-}  // namespace
-
 namespace backend {
 
-// libjpeg directly, not Qt's image plugins: it needs no application object, so the program can
-// decode its photograph while Qt starts up.
-bool decodeJpeg(std::span<const unsigned char> data,
-                const std::function<std::uint32_t*(int width, int height)>& pixels) {
-  return decodeWithLibjpeg(data, pixels);
-}
+// decodeJpeg, decodePicture, readFile and fileGivenAtStart: forms/native_backend.cpp.
 
 // Qt takes some tens of milliseconds to start: the photograph is decoded meanwhile, on a helper
 // thread (libjpeg needs no application object).

@@ -30,14 +30,22 @@ MouseButton buttonOf(const QMouseEvent& e) {
 
 template <class Widget>
 void ControlWidget<Widget>::keyPressEvent(QKeyEvent* e) {
-  control_.fireKeyDown(virtualKey(*e), modifiers(*e), e->isAutoRepeat());
+  if (userKeys()) control_.fireKeyDown(virtualKey(*e), modifiers(*e), e->isAutoRepeat());
   e->accept();  // handled or not, the key goes no further
 }
 
 template <class Widget>
 void ControlWidget<Widget>::keyReleaseEvent(QKeyEvent* e) {
-  if (!e->isAutoRepeat()) control_.fireKeyUp(virtualKey(*e));
+  if (userKeys() && !e->isAutoRepeat()) control_.fireKeyUp(virtualKey(*e));
   e->accept();
+}
+
+template <class Widget>
+void ControlWidget<Widget>::placeWidget(int x, int y, int width, int height) {
+  if (group_)
+    group_->placeMember(this, QRect(x, y, width, height));
+  else
+    this->setGeometry(x, y, width, height);
 }
 
 template <class Widget>
@@ -93,7 +101,8 @@ class PictureAccessible : public QAccessibleWidget {
   // and the tool must not wait with it.
   void doAction(const QString& name) override {
     if (name == pressAction() && widget_->role() == AccessibleRole::PushButton)
-      QMetaObject::invokeMethod(widget_, [widget = widget_] { widget->control().fireClick(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          widget_, [widget = widget_] { widget->control().fireClick(); }, Qt::QueuedConnection);
     else
       QAccessibleWidget::doAction(name);
   }
@@ -103,18 +112,26 @@ class PictureAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
-  auto* picture = dynamic_cast<PictureWidget*>(object);
-  return picture ? new PictureAccessible(picture) : nullptr;
+  if (auto* picture = dynamic_cast<PictureWidget*>(object)) return new PictureAccessible(picture);
+  if (auto* group = dynamic_cast<GroupWidget*>(object))
+    return new QAccessibleWidget(group, QAccessible::Grouping);
+  if (auto* announcer = dynamic_cast<Announcer*>(object))
+    return new QAccessibleWidget(announcer, QAccessible::Notification);
+  return nullptr;
 }
 
 }  // namespace
+
+void installAccessibleFactory() {
+  static const bool installed = (QAccessible::installFactory(accessibleFor), true);
+  (void)installed;
+}
 
 // ---- picture areas
 
 PictureWidget::PictureWidget(PictureBox& box)
     : ControlWidget(box, windowFor(box.Parent()).client()), box_(box) {
-  static const bool factory = (QAccessible::installFactory(accessibleFor), true);
-  (void)factory;
+  installAccessibleFactory();
   setFocusPolicy(Qt::TabFocus);  // the forms layer gives the focus on a click, and walks Tab
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -126,7 +143,7 @@ void PictureWidget::setAccessibleDescription(const std::string& description) {
   QWidget::setAccessibleDescription(QString::fromStdString(description));
 }
 
-void PictureWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
+void PictureWidget::place(int x, int y, int width, int height) { placeWidget(x, y, width, height); }
 void PictureWidget::setVisible(bool visible) { QWidget::setVisible(visible); }
 void PictureWidget::setFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
 bool PictureWidget::hasFocus() const { return window()->focusWidget() == this; }
@@ -156,12 +173,14 @@ ButtonWidget::ButtonWidget(CommandButton& button)
   connect(this, &QPushButton::clicked, this, [&button] { button.fireClick(); });
 }
 
-void ButtonWidget::place(int x, int y, int width, int height) { setGeometry(x, y, width, height); }
+void ButtonWidget::place(int x, int y, int width, int height) { placeWidget(x, y, width, height); }
 void ButtonWidget::setVisible(bool visible) { QPushButton::setVisible(visible); }
 void ButtonWidget::setFocus() { QPushButton::setFocus(Qt::OtherFocusReason); }
 bool ButtonWidget::hasFocus() const { return window()->focusWidget() == this; }
 void ButtonWidget::refresh() { update(); }
-void ButtonWidget::setCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+void ButtonWidget::setCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+}
 void ButtonWidget::setAccessibleName(const std::string& name) {
   QPushButton::setAccessibleName(QString::fromStdString(name));
 }
@@ -169,6 +188,50 @@ void ButtonWidget::setAccessibleDescription(const std::string& description) {
   QPushButton::setAccessibleDescription(QString::fromStdString(description));
 }
 void ButtonWidget::setPushed(bool pushed) { setDown(pushed); }
+
+// ---- groups
+
+GroupWidget::GroupWidget(QWidget* client, std::vector<QWidget*> members, const std::string& name)
+    : QWidget(client) {
+  installAccessibleFactory();
+  setFocusPolicy(Qt::NoFocus);
+  setAccessibleName(QString::fromStdString(name));
+  for (QWidget* member : members) {
+    placed_[member] = member->geometry();
+    const bool shown = !member->isHidden();
+    member->setParent(this);
+    member->setVisible(shown);
+  }
+  for (const auto& [member, rect] : placed_) placeMember(member, rect);
+  show();
+}
+
+GroupWidget::~GroupWidget() {
+  for (const auto& forget : forget_) forget();
+  for (const auto& [member, rect] : placed_) {
+    if (member->parentWidget() != this) continue;
+    const bool shown = !member->isHidden();
+    member->setParent(parentWidget());
+    member->setGeometry(rect);
+    member->setVisible(shown);
+  }
+}
+
+void GroupWidget::setDescription(const std::string& description) {
+  setAccessibleDescription(QString::fromStdString(description));
+}
+
+void GroupWidget::placeMember(QWidget* member, const QRect& inClient) {
+  placed_[member] = inClient;
+  QRect all;
+  for (const auto& [widget, rect] : placed_) all = all.united(rect);
+  if (all != geometry()) {
+    setGeometry(all);
+    for (const auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-all.topLeft()));
+  } else {
+    member->setGeometry(inClient.translated(-all.topLeft()));
+  }
+}
 
 // ---- timers
 
@@ -185,7 +248,8 @@ void QtTimer::stop() { timer_.stop(); }
 // choose the item) is done with it: the handler may wait in a message box.
 QtMenuItem::QtMenuItem(MenuItem& item, FormWindow& window)
     : action_(window.menuBar()->addAction(QString())) {
-  QObject::connect(action_, &QAction::triggered, action_, [&item] { item.fireClick(); }, Qt::QueuedConnection);
+  QObject::connect(
+      action_, &QAction::triggered, action_, [&item] { item.fireClick(); }, Qt::QueuedConnection);
 }
 
 QtMenuItem::~QtMenuItem() { delete action_; }
@@ -211,9 +275,29 @@ std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
   return std::make_unique<qt::QtMenuItem>(item, qt::windowFor(parent));
 }
 
-// A desktop's screen reader finds the tiles in the window, each named; Qt has no group to put
-// them in without moving their widgets.
-void groupControls(const std::vector<ControlPeer*>&, const std::string&) {}
+std::unique_ptr<GroupPeer> createGroupPeer(const std::vector<ControlPeer*>& members,
+                                           const std::string& name) {
+  std::vector<QWidget*> widgets;
+  QWidget* client = nullptr;
+  for (ControlPeer* member : members) {
+    auto* widget = dynamic_cast<QWidget*>(member);
+    if (!widget) continue;
+    client = widget->parentWidget();
+    widgets.push_back(widget);
+  }
+  auto group = std::make_unique<qt::GroupWidget>(client, widgets, name);
+  for (ControlPeer* member : members) {
+    if (auto* picture = dynamic_cast<qt::PictureWidget*>(member)) {
+      picture->setGroup(group.get());
+      group->onEnd([picture] { picture->setGroup(nullptr); });
+    }
+    if (auto* button = dynamic_cast<qt::ButtonWidget*>(member)) {
+      button->setGroup(group.get());
+      group->onEnd([button] { button->setGroup(nullptr); });
+    }
+  }
+  return group;
+}
 
 // Qt 6.4 reads no wish for less motion from a Linux desktop (GNOME's and KDE's settings alike
 // reach no Qt API), so the program cannot know of one there.

@@ -15,7 +15,8 @@ KeyCode virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 inline KeyCode virtualKey(const QKeyEvent& e) { return virtualKey(e.key(), e.modifiers()); }
 inline Modifiers modifiers(const QKeyEvent& e) {
   const Qt::KeyboardModifiers held = e.modifiers();
-  return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier), held.testFlag(Qt::AltModifier)};
+  return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+          held.testFlag(Qt::AltModifier)};
 }
 
 }  // namespace forms::qt

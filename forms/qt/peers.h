@@ -5,8 +5,12 @@
 #include <QColor>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "forms/backend.h"
 #include "forms/command_button.h"
@@ -43,6 +47,9 @@ class FormWindow : public QWidget, public FormPeer {
   bool isVisible() const override;
   bool isActive() const override;
   void announce(const std::string& text) override;
+  void enterMenuBar() override;
+  // Files come by drops and the program's own keys.
+  void offerFiles(const std::string&, const std::vector<std::string>&) override {}
 
   ClientArea* client() const { return client_; }
   QMenuBar* menuBar();  // made on first use
@@ -52,12 +59,37 @@ class FormWindow : public QWidget, public FormPeer {
   bool event(QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   Form& form_;
   ClientArea* client_;
   QMenuBar* menuBar_ = nullptr;
+  QWidget* announcer_ = nullptr;  // made on first use
 };
+
+// What a form says to assistive technology (FormPeer::announce): a notification, shown again
+// with each new text. A screen reader speaks a notification as it shows, whatever has the focus.
+// It has no size: nothing of it is drawn, and it takes no input.
+class Announcer : public QWidget {
+ public:
+  explicit Announcer(QWidget* parent);
+  void say(const QString& text);
+};
+
+class GroupWidget;
+
+// Whether keys and their reports are the user's: not while the program makes up keys of its own
+// for Qt (FormWindow::enterMenuBar).
+bool userKeys();
+// Qt's menu bars take the keyboard on Alt let go alone only while this allows it (the program's
+// style, application.cpp, which the first form puts in place with useProgramStyle).
+void allowMenuBarAltNavigation(bool allow);
+void useProgramStyle();
+// Gives Qt the accessible interfaces of the widgets behind the forms layer (controls.cpp).
+void installAccessibleFactory();
 
 // The widget of a control: it reports the keys, the focus leaving, and the mouse's presses and
 // releases, and leaves to the forms layer what they mean (clicks, pushing a button, taking the
@@ -69,8 +101,12 @@ class ControlWidget : public Widget {
   ControlWidget(Control& control, QWidget* parent) : Widget(parent), control_(control) {}
   Control& control() const { return control_; }
   AccessibleRole role() const { return role_; }
+  // In a group from now on (its widget becomes the parent), or out of it again (null).
+  void setGroup(GroupWidget* group) { group_ = group; }
 
  protected:
+  // Placed at a rectangle of the client area: within its group, if it has one.
+  void placeWidget(int x, int y, int width, int height);
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -80,6 +116,27 @@ class ControlWidget : public Widget {
 
   Control& control_;
   AccessibleRole role_ = AccessibleRole::Default;
+  GroupWidget* group_ = nullptr;
+};
+
+// The widget of a group of controls (backend::createGroupPeer), what assistive technology sees as
+// the group: the members' parent, covering exactly the union of their rectangles in the client
+// area (it follows them as they are placed). It draws nothing, so the client area shows between
+// them, and takes neither the focus nor a click: a press on it goes on to the client area.
+class GroupWidget : public QWidget, public GroupPeer {
+ public:
+  GroupWidget(QWidget* client, std::vector<QWidget*> members, const std::string& name);
+  // The members go back to the client area where they stand.
+  ~GroupWidget() override;
+  void setDescription(const std::string& description) override;
+  // A member placed at `inClient`, a rectangle of the client area.
+  void placeMember(QWidget* member, const QRect& inClient);
+  // Runs as the group ends, before the members go back (they forget their group).
+  void onEnd(std::function<void()> forget) { forget_.push_back(std::move(forget)); }
+
+ private:
+  std::map<QWidget*, QRect> placed_;  // each member's rectangle in the client area
+  std::vector<std::function<void()>> forget_;
 };
 
 class PictureWidget : public ControlWidget<QWidget>, public ControlPeer {
@@ -137,7 +194,6 @@ class QtMenuItem : public MenuItemPeer {
   QtMenuItem(MenuItem& item, FormWindow& window);
   ~QtMenuItem() override;
   void setCaption(const std::string& caption) override;
-  QAction* action() const { return action_; }
 
  private:
   QAction* action_;  // a child of the menu bar, removed with the item

@@ -2,7 +2,6 @@
 // test suite sends real Qt events this way). The program itself never needs this.
 #pragma once
 
-#include <QAction>
 #include <QMenuBar>
 #include <QWidget>
 
@@ -13,11 +12,10 @@
 
 namespace forms::qt {
 
-QWidget* windowOf(const Form& form);       // the top-level window
-QWidget* clientAreaOf(const Form& form);   // the client area below the menu bar
-QMenuBar* menuBarOf(const Form& form);     // null while the form has no menu
+QWidget* windowOf(const Form& form);      // the top-level window
+QWidget* clientAreaOf(const Form& form);  // the client area below the menu bar
+QMenuBar* menuBarOf(const Form& form);    // null while the form has no menu
 QWidget* widgetOf(const Control& control);
-QAction* actionOf(const MenuItem& item);
-bool timerRunning(const Timer& timer);     // whether Qt's timer is waking the program for it
+bool timerRunning(const Timer& timer);  // whether Qt's timer is waking the program for it
 
 }  // namespace forms::qt

@@ -2,6 +2,8 @@
 // boxes as modal <dialog>s, and its report of a fault.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -18,13 +20,14 @@ EM_ASYNC_JS(void, page_messageBox, (const char* prompt, const char* title, const
 // The browser decodes the picture (off the page's thread), or has started to already; its size
 // comes back, width in the high half. The pixels wait in the page until page_takeDecoded copies
 // them.
-EM_JS(void, page_startDecoding, (const unsigned char* data, int size), {
-  Page.startDecoding(data, HEAPU8.slice(data, data + size));
-});
-EM_ASYNC_JS(int, page_decodeJpeg, (const unsigned char* data, int size), {
-  return await Page.decoding(data, HEAPU8.slice(data, data + size));
-});
+EM_JS(void, page_startDecoding, (const unsigned char* data, int size),
+      { Page.startDecoding(data, HEAPU8.slice(data, data + size)); });
+EM_ASYNC_JS(int, page_decodeJpeg, (const unsigned char* data, int size),
+            { return await Page.decoding(data, HEAPU8.slice(data, data + size)); });
 EM_JS(void, page_takeDecoded, (unsigned char* rgba), { Page.takeDecoded(rgba); });
+// A picture from outside: the browser decodes it at the size asked for, upright.
+EM_ASYNC_JS(int, page_decodePicture, (const unsigned char* data, int size, int width, int height),
+            { return await Page.decodePicture(HEAPU8.slice(data, data + size), width, height); });
 
 EM_JS(void, page_fatal, (const char* message), { Page.fatal(UTF8ToString(message)); });
 
@@ -53,7 +56,8 @@ void web::swapRedAndBlue(std::span<std::uint32_t> pixels) {
 namespace backend {
 
 // The icon by the name of its style in forms.css.
-void showMessageBox(const Form*, const std::string& prompt, const std::string& title, MessageIcon icon) {
+void showMessageBox(const Form*, const std::string& prompt, const std::string& title,
+                    MessageIcon icon) {
   static constexpr PerIcon<const char*> kinds = {.none = "none",
                                                  .critical = "critical",
                                                  .question = "question",
@@ -74,17 +78,28 @@ bool decodeJpeg(std::span<const unsigned char> data,
   return true;
 }
 
+// The browser turns the picture upright by its EXIF orientation itself, and scales it as it
+// decodes (for a JPEG, at a reduced size where it can).
+bool decodePicture(std::span<const unsigned char> bytes, const PictureHeader& header, double scale,
+                   Image& image, bool& upright) {
+  upright = true;
+  const bool turned = header.orientation >= 5;
+  const int width = static_cast<int>(std::ceil((turned ? header.height : header.width) * scale));
+  const int height = static_cast<int>(std::ceil((turned ? header.width : header.height) * scale));
+  const int size = page_decodePicture(bytes.data(), static_cast<int>(bytes.size()),
+                                      std::max(width, 1), std::max(height, 1));
+  if (size <= 0) return false;
+  image = Image(size >> 16, size & 0xFFFF);
+  page_takeDecoded(reinterpret_cast<unsigned char*>(image.pixels.data()));
+  web::swapRedAndBlue(image.pixels);
+  return true;
+}
+
 // The browser starts decoding now, off the page's thread, while the program goes on making its
 // window; the program collects the picture when it needs it.
 std::unique_ptr<DecodingJpeg::Work> startDecodingJpeg(std::span<const unsigned char> data) {
-  struct WhenCollected : DecodingJpeg::Work {
-    std::span<const unsigned char> data;
-    std::shared_ptr<const Image> get() override { return DecodeJpeg(data); }
-  };
   page_startDecoding(data.data(), static_cast<int>(data.size()));
-  auto work = std::make_unique<WhenCollected>();
-  work->data = data;
-  return work;
+  return DecodingJpeg::whenCollected(data);
 }
 
 void fatal(const char* message) {

@@ -27,34 +27,34 @@ FormPage& pageOf(const Form& form) { return static_cast<FormPage&>(form.peer());
 EM_JS(double, page_deviceScale, (), { return Page.deviceScale(); });
 EM_JS(void, page_createForm, (int id), { Page.createForm(id); });
 EM_JS(void, page_setTitle, (int id, const char* text), { Page.setTitle(id, UTF8ToString(text)); });
-EM_JS(void, page_setClientSize, (int id, int width, int height), { Page.setClientSize(id, width, height); });
+EM_JS(void, page_setClientSize, (int id, int width, int height),
+      { Page.setClientSize(id, width, height); });
 EM_JS(void, page_setBackColor, (int id, int r, int g, int b), { Page.setBackColor(id, r, g, b); });
-EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size), {
-  Page.setIcon(id, HEAPU8.slice(png, png + size));
-});
+EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size),
+      { Page.setIcon(id, HEAPU8.slice(png, png + size)); });
 EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
 EM_JS(int, page_isActive, (int id), { return Page.isActive(id); });
 EM_JS(void, page_announce, (int id, const char* text), { Page.announce(id, UTF8ToString(text)); });
-EM_JS(void, page_setAccessible, (int id, const char* what, const char* value), {
-  Page.setAccessible(id, UTF8ToString(what), UTF8ToString(value));
+EM_JS(void, page_setAccessible, (int id, const char* what, const char* value),
+      { Page.setAccessible(id, UTF8ToString(what), UTF8ToString(value)); });
+EM_JS(void, page_group, (int id, const int* ids, int count, const char* name), {
+  Page.group(id, Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)), UTF8ToString(name));
 });
-EM_JS(void, page_group, (const int* ids, int count, const char* name), {
-  Page.group(Array.from(HEAP32.subarray(ids >> 2, (ids >> 2) + count)), UTF8ToString(name));
-});
+EM_JS(void, page_enterMenu, (int id), { Page.enterMenu(id); });
 EM_JS(int, page_prefersReducedMotion, (), { return Page.prefersReducedMotion(); });
 EM_JS(void, page_createCanvas, (int id, int form), { Page.createCanvas(id, form); });
-EM_JS(void, page_placeCanvas, (int id, double left, double top, double width, double height,
-                               int deviceWidth, int deviceHeight), {
-  Page.placeCanvas(id, left, top, width, height, deviceWidth, deviceHeight);
-});
+EM_JS(void, page_placeCanvas,
+      (int id, double left, double top, double width, double height, int deviceWidth,
+       int deviceHeight),
+      { Page.placeCanvas(id, left, top, width, height, deviceWidth, deviceHeight); });
 EM_JS(void, page_requestDraw, (int id), { Page.requestDraw(id); });
 EM_JS(void, page_drawCanvas, (int id, const unsigned char* rgba, int width, int height), {
-  Page.drawCanvas(id, new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height));
+  Page.drawCanvas(id, new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                    width, height));
 });
 EM_JS(void, page_createButton, (int id, int form), { Page.createButton(id, form); });
-EM_JS(void, page_placeElement, (int id, int left, int top, int width, int height), {
-  Page.placeElement(id, left, top, width, height);
-});
+EM_JS(void, page_placeElement, (int id, int left, int top, int width, int height),
+      { Page.placeElement(id, left, top, width, height); });
 EM_JS(void, page_setText, (int id, const char* text), { Page.setText(id, UTF8ToString(text)); });
 EM_JS(void, page_setPushed, (int id, int pushed), { Page.setPushed(id, pushed); });
 EM_JS(void, page_setVisible, (int id, int visible), { Page.setVisible(id, visible); });
@@ -118,6 +118,9 @@ bool FormPage::isActive() const { return visible_ && page_isActive(id()) != 0; }
 // Into the form's live region, which screen readers read out when they are next idle.
 void FormPage::announce(const std::string& text) { page_announce(id(), text.c_str()); }
 
+// The menu bar's first item focused; its keys are the page's (page.js).
+void FormPage::enterMenuBar() { page_enterMenu(id()); }
+
 // A page cannot close itself; the form only leaves the screen.
 void FormPage::close() {
   visible_ = false;
@@ -170,7 +173,8 @@ void PictureCanvas::place(int x, int y, int width, int height) {
   x_ = x, y_ = y, width_ = width, height_ = height;
   const double s = deviceScale();
   const DeviceRect r = toDevice(x, y, width, height, s);
-  page_placeCanvas(id(), r.left / s, r.top / s, r.width() / s, r.height() / s, r.width(), r.height());
+  page_placeCanvas(id(), r.left / s, r.top / s, r.width() / s, r.height() / s, r.width(),
+                   r.height());
   if (r.width() != deviceWidth_ || r.height() != deviceHeight_) {
     deviceWidth_ = r.width();
     deviceHeight_ = r.height();
@@ -196,7 +200,8 @@ void PictureCanvas::draw() {
   if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
   Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale());
   swapRedAndBlue(shown.pixels);  // compose leaves every pixel opaque
-  page_drawCanvas(id(), reinterpret_cast<const unsigned char*>(shown.pixels.data()), shown.width, shown.height);
+  page_drawCanvas(id(), reinterpret_cast<const unsigned char*>(shown.pixels.data()), shown.width,
+                  shown.height);
 }
 
 // ---- push buttons
@@ -205,7 +210,9 @@ ButtonElement::ButtonElement(CommandButton& button, int form) : ControlElement(b
   page_createButton(id(), form);
 }
 
-void ButtonElement::place(int x, int y, int width, int height) { page_placeElement(id(), x, y, width, height); }
+void ButtonElement::place(int x, int y, int width, int height) {
+  page_placeElement(id(), x, y, width, height);
+}
 void ButtonElement::setCaption(const std::string& caption) { page_setText(id(), caption.c_str()); }
 void ButtonElement::setPushed(bool pushed) { page_setPushed(id(), pushed); }
 
@@ -222,24 +229,38 @@ void MenuEntry::setCaption(const std::string& caption) { page_setText(id(), capt
 
 namespace forms::backend {
 
-std::unique_ptr<FormPeer> createFormPeer(Form& form) { return std::make_unique<web::FormPage>(form); }
+std::unique_ptr<FormPeer> createFormPeer(Form& form) {
+  return std::make_unique<web::FormPage>(form);
+}
 std::unique_ptr<ControlPeer> createPictureBoxPeer(PictureBox& box) {
   return std::make_unique<web::PictureCanvas>(box, web::pageOf(box.Parent()).id());
 }
 std::unique_ptr<ButtonPeer> createButtonPeer(CommandButton& button) {
   return std::make_unique<web::ButtonElement>(button, web::pageOf(button.Parent()).id());
 }
-std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) { return std::make_unique<web::WebTimer>(timer); }
+std::unique_ptr<TimerPeer> createTimerPeer(Timer& timer, Form&) {
+  return std::make_unique<web::WebTimer>(timer);
+}
 std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
   return std::make_unique<web::MenuEntry>(item, web::pageOf(parent).id());
 }
 
-// A group element around them, named: the page's elements are its tree for screen readers.
-void groupControls(const std::vector<ControlPeer*>& members, const std::string& name) {
+// A toolbar element around them, named: the page's elements are its tree for screen readers, and
+// a screen reader passes the arrow keys on to a toolbar's buttons (page.js).
+std::unique_ptr<GroupPeer> createGroupPeer(const std::vector<ControlPeer*>& members,
+                                           const std::string& name) {
+  class Group : public GroupPeer, public web::Element {
+   public:
+    void setDescription(const std::string& description) override {
+      web::page_setAccessible(id(), "description", description.c_str());
+    }
+  };
+  auto group = std::make_unique<Group>();
   std::vector<int> ids;
   for (ControlPeer* member : members)
     if (auto* element = dynamic_cast<web::Element*>(member)) ids.push_back(element->id());
-  web::page_group(ids.data(), static_cast<int>(ids.size()), name.c_str());
+  web::page_group(group->id(), ids.data(), static_cast<int>(ids.size()), name.c_str());
+  return group;
 }
 
 // The browser's prefers-reduced-motion, which follows the system's setting.
@@ -294,7 +315,8 @@ EMSCRIPTEN_KEEPALIVE void web_release(int id, int button, int over) {
 
 EMSCRIPTEN_KEEPALIVE void web_click(int id) {
   if (auto* c = controlOf(id)) c->control().fireClick();
-  if (auto* entry = dynamic_cast<forms::web::MenuEntry*>(Element::byId(id))) entry->item().fireClick();
+  if (auto* entry = dynamic_cast<forms::web::MenuEntry*>(Element::byId(id)))
+    entry->item().fireClick();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_keyDown(int id, int code, int shift, int ctrl, int alt, int repeat) {
@@ -305,7 +327,9 @@ EMSCRIPTEN_KEEPALIVE void web_keyDown(int id, int code, int shift, int ctrl, int
 }
 
 EMSCRIPTEN_KEEPALIVE void web_keyUp(int id, int code) {
-  if (auto* c = controlOf(id)) c->control().fireKeyUp(static_cast<forms::KeyCode>(code));
+  const auto key = static_cast<forms::KeyCode>(code);
+  if (auto* c = controlOf(id)) c->control().fireKeyUp(key);
+  if (forms::Form* form = formOf(id)) form->fireKeyUp(key);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tab(int id, int backwards) {
@@ -330,12 +354,19 @@ EMSCRIPTEN_KEEPALIVE void web_focusLost(int id) {
   if (auto* c = controlOf(id)) c->control().fireFocusLost();
 }
 
+// A file the player dropped on the page or chose with the caption's button, which the page holds.
+EMSCRIPTEN_KEEPALIVE void web_fileGiven(int id, int status) {
+  if (forms::Form* form = formOf(id))
+    if (auto file = forms::web::takeHeldFile(status)) form->fireFilesDropped({*file});
+}
+
 EMSCRIPTEN_KEEPALIVE void web_activated(int id) {
   if (forms::Form* form = formOf(id)) form->fireActivated();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tick(int id) {
-  if (auto* timer = dynamic_cast<forms::web::WebTimer*>(Element::byId(id))) timer->timer().fireTick();
+  if (auto* timer = dynamic_cast<forms::web::WebTimer*>(Element::byId(id)))
+    timer->timer().fireTick();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_draw(int id) {

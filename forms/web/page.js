@@ -33,6 +33,7 @@ var Page = {
     Page.busy = true;
     var done = function() {
       Page.busy = false;
+      Page.afterCall();
       if (Page.posted) setTimeout(Page.runPosted, 0);
     };
     try {
@@ -57,10 +58,14 @@ var Page = {
   },
 
   // Keys the game plays with, whose default would scroll the page or press the focused button
-  // natively: the program has them instead. Other keys keep the browser's meaning too.
+  // natively, and those that take the keyboard to the form's menu bar (F10, Alt alone), whose
+  // default would take it to the browser's own: the program has them instead. Other keys keep the
+  // browser's meaning.
   ownsDefault: function(e) {
+    if (e.key === 'Alt') return true;
     if (e.ctrlKey || e.altKey || e.metaKey) return false;
-    return ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'Enter'].indexOf(e.key) >= 0;
+    return ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'Enter'].indexOf(e.key) >= 0 ||
+           (e.key === 'F10' && !e.shiftKey);
   },
 
   // Key events of a control (or, with id the form's, of the form while no control has the
@@ -69,6 +74,10 @@ var Page = {
     if (Page.ownsDefault(e)) e.preventDefault();
     Page.call('web_keyDown', [id, e.keyCode, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0,
                               e.repeat ? 1 : 0]);
+  },
+  keyUp: function(id, e) {
+    if (Page.ownsDefault(e)) e.preventDefault();
+    Page.call('web_keyUp', [id, e.keyCode]);
   },
 
   // The pointer's presses and releases on a control, the release wherever it happens: the
@@ -122,10 +131,17 @@ var Page = {
     var live = document.createElement('div');
     live.className = 'live';
     live.setAttribute('role', 'status');
-    root.append(caption, menu, client, live);
+    // The client area first in the page's order, shown below the caption and the menu bar: a
+    // screen reader starts from what comes first as the page finishes loading, and reads the
+    // whole page aloud unless that is a control of its own (the board's tiles are).
+    root.append(client, caption, menu, live);
+    root.addEventListener('mousedown', function(e) {
+      if (!e.target.closest('.client canvas, .client button')) e.preventDefault();
+    });
     document.body.append(root);
     Page.elements.set(id, root);
-    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon, live: live});
+    Page.forms.set(id, {root: root, client: client, menu: menu, title: title, icon: icon, live: live,
+                        caption: caption});
   },
 
   announce: function(id, text) { Page.forms.get(id).live.textContent = text; },
@@ -138,15 +154,20 @@ var Page = {
     else el.removeAttribute(attribute);
   },
 
-  // Controls put in a named group, where the first of them stood: the tiles of a board.
-  group: function(ids, name) {
+  // Controls put in a named group, where the first of them stood: the tiles of a board. The group
+  // is a toolbar, a group of buttons that take the arrow keys: a screen reader passes the arrow
+  // keys on to its buttons (its focus mode), so they move tiles, where in a plain group it would
+  // keep them for reading the page. (A grid does the same, but is a table of rows and cells,
+  // which the tiles, placed anywhere, are not.)
+  group: function(id, ids, name) {
     var members = ids.map(function(n) { return Page.elements.get(n); });
     var group = document.createElement('div');
     group.className = 'group';
-    group.setAttribute('role', 'group');
+    group.setAttribute('role', 'toolbar');
     group.setAttribute('aria-label', name);
     members[0].before(group);
     group.append.apply(group, members);
+    Page.elements.set(id, group);
   },
 
   prefersReducedMotion: function() {
@@ -206,13 +227,18 @@ var Page = {
       if (Page.isActive(id)) Module._web_activated(id);
     };
     window.addEventListener('focus', check);
+    window.addEventListener('load', check);
     document.addEventListener('visibilitychange', check);
     check();
   },
 
+  // Active: on screen, with the focus, and loaded. A screen reader reads a page as it finishes
+  // loading, from where the focus is; a box the form showed before that would be read in the
+  // middle of it, and lose the focus to the reading.
   isActive: function(id) {
     var form = Page.forms.get(id);
-    return form && !form.root.hidden && document.visibilityState === 'visible' && document.hasFocus() ? 1 : 0;
+    return form && !form.root.hidden && document.visibilityState === 'visible' && document.hasFocus() &&
+           document.readyState === 'complete' ? 1 : 0;
   },
 
   // The form on screen as large as the viewport holds it, its shape kept, centred; on a phone
@@ -223,9 +249,10 @@ var Page = {
     var form = Page.shownForm();
     if (!form) return;
     var view = document.documentElement, root = form.root;
+    // The line at the foot of a phone held upright (its style shows it), which the window stays
+    // above.
     var turn = document.getElementById('turn');
-    if (turn) turn.hidden = !(view.clientHeight > view.clientWidth && view.clientWidth < 600);
-    var below = turn && !turn.hidden ? turn.offsetHeight : 0;
+    var below = turn ? turn.offsetHeight : 0;
     var width = root.offsetWidth, height = root.offsetHeight;  // as designed: a transform leaves these
     var margin = Math.min(8, view.clientWidth / 50);
     var fit = Math.max(0.05, Math.min((view.clientWidth - 2 * margin) / width,
@@ -237,9 +264,8 @@ var Page = {
     var onPixel = function(v, corner) { return Math.round((v + corner) * dpr) / dpr - corner; };
     root.style.transform = 'translate(' + onPixel((view.clientWidth - width * fit) / 2, cornerX) + 'px, ' +
         onPixel((view.clientHeight - below - height * fit) / 2, cornerY) + 'px) scale(' + fit + ')';
-    if (turn) turn.style.top = ((view.clientHeight - below + height * fit) / 2 + margin / 2) + 'px';
-    if (Page.dialog) Page.dialog.style.transform = 'scale(' + fit + ')';
     Page.fit = fit;
+    if (Page.dialog) Page.placeBox(Page.dialog);
     if (Page.placedScale && Page.deviceScale() !== Page.placedScale) Module._web_rescale();
   },
 
@@ -261,12 +287,16 @@ var Page = {
   // played (index.html holds the texts); null once the window is there.
   notice: function(which) {
     document.querySelectorAll('.notice').forEach(function(p) { p.hidden = p.id !== which; });
+    // A phone turned gives no larger board to a page that cannot play.
+    var turn = document.getElementById('turn');
+    if (turn) turn.hidden = which !== null && which !== 'loading';
   },
   failed: function() {
     if (!document.getElementById('unsupported').hidden) return;
     Page.notice(Page.shownForm() ? 'stopped' : 'failed');
     Page.forms.forEach(function(form) { form.root.hidden = true; });
     if (Page.dialog && Page.dialog.open) Page.dialog.close();
+    if (Page.backdrop) Page.backdrop.hidden = true;
   },
 
   // ---- controls
@@ -275,8 +305,12 @@ var Page = {
     Page.elements.set(id, el);
     el.dataset.element = id;
     el.addEventListener('keydown', function(e) {
-      e.stopPropagation();  // the form's own key-down is only for keys no control has
+      e.stopPropagation();  // the form's own keys are only those no control has
       Page.keyDown(id, e);
+    });
+    el.addEventListener('keyup', function(e) {
+      e.stopPropagation();
+      Page.keyUp(id, e);
     });
   },
 
@@ -351,10 +385,6 @@ var Page = {
     button.type = 'button';
     button.className = 'button';
     Page.adopt(id, form, button);
-    button.addEventListener('keyup', function(e) {
-      e.preventDefault();
-      Page.call('web_keyUp', [id, e.keyCode]);
-    });
     // Also while the program runs, as when it opens a message box: the button lets go at once.
     button.addEventListener('focusout', function() { Module._web_focusLost(id); });
     Page.pointerInput(id, button);
@@ -391,14 +421,13 @@ var Page = {
     Page.forms.get(form).menu.append(item);
   },
 
-  // F10, or Alt pressed and let go alone, puts the keyboard in the form's menu bar, as on a
-  // desktop; leaving it gives the focus back where it was.
-  menuKey: false,  // F10 or Alt went down, alone
+  // The keyboard in the form's menu bar, on its first item (the program decides when: F10, or Alt
+  // let go alone); leaving it gives the focus back where it was.
   menuReturn: null,
-  enterMenu: function() {
-    var form = Page.shownForm();
+  enterMenu: function(id) {
+    var form = Page.forms.get(id);
     var first = form && form.menu.firstElementChild;
-    if (!first || Page.busy) return;
+    if (!first) return;
     Page.menuReturn = document.activeElement;
     first.focus();
   },
@@ -453,60 +482,124 @@ var Page = {
     Page.timers.delete(id);
   },
 
-  // ---- message boxes: one modal <dialog>, its title, an icon for the style value, its text and
-  // one OK button. Return (on OK), Escape and the close button close it, and the program goes on
-  // at once, within the same event: input that follows finds the page ready for it.
+  // ---- message boxes: a <dialog> for each, with its title, an icon for the style value, its text
+  // and one OK button. Return (on OK), Escape and the close button close it, and the program goes
+  // on at once, within the same event: input that follows finds the page ready for it.
+  //
+  // What a screen reader hears decides how a box is shown. It is a dialog of its own each time,
+  // so that the focus moves into it and the screen reader reads its title and text (the same
+  // dialog shown again with new text would be silent). It is not the browser's modal dialog: that
+  // makes the page behind inert, which takes it out of the screen reader's tree and puts it back
+  // anew when the box closes, and a screen reader whose place was in what went away then follows
+  // the focus silently, and stays in browse mode. The box is modal all the same: the program takes
+  // no input while it is up (Page.call), a backdrop takes the pointer, and the keyboard stays on
+  // OK. The focus goes back once the program's handler has returned (another box may come first),
+  // while the closed box is still there, hidden, so that the screen reader hears it go; the box
+  // goes a moment later.
+  boxes: 0,             // boxes made so far, each with ids of its own
+  backdrop: null,
+  focusAfterBox: null,  // where the focus goes once the program's handler has returned
+
   makeDialog: function() {
+    var n = ++Page.boxes;
     var dialog = document.createElement('dialog');
     dialog.className = 'box';
     // Named by its title and described by its text, as a desktop's message box is read; the
-    // icon says nothing the text does not.
-    dialog.setAttribute('aria-labelledby', 'box-title');
-    dialog.setAttribute('aria-describedby', 'box-text');
+    // icon says nothing the text does not, and the close button nothing OK does not (it is for
+    // the pointer: Escape closes the box too).
+    dialog.setAttribute('aria-labelledby', 'box-title-' + n);
     dialog.innerHTML =
-      '<div class="box-caption"><span class="box-title" id="box-title"></span>' +
-      '<button type="button" class="box-close" aria-label="閉じる" tabindex="-1">×</button></div>' +
-      '<div class="box-body"><span class="box-icon" aria-hidden="true"></span><p class="box-text" id="box-text"></p></div>' +
+      '<div class="box-caption"><span class="box-title" id="box-title-' + n + '"></span>' +
+      '<button type="button" class="box-close" aria-hidden="true" tabindex="-1">×</button></div>' +
+      '<div class="box-body"><span class="box-icon" aria-hidden="true"></span>' +
+      '<p class="box-text" id="box-text-' + n + '"></p></div>' +
       '<div class="box-buttons"><button type="button" class="box-ok">OK</button></div>';
     dialog.querySelector('.box-ok').addEventListener('click', Page.closeBox);
     dialog.querySelector('.box-close').addEventListener('click', Page.closeBox);
+    dialog.tabIndex = -1;
     dialog.addEventListener('keydown', function(e) {
-      if (e.key === 'Escape') {
+      if (e.key === 'Escape' || ((e.key === 'Enter' || e.key === ' ') && e.target === dialog)) {
         e.preventDefault();
         Page.closeBox();
       } else if (e.key !== ' ' && e.key !== 'Enter' && Page.ownsDefault(e)) {
         e.preventDefault();  // the box keeps the keyboard: the page behind does not scroll
       }
     });
-    // Closed some other way (a gesture of the browser's own): the same. The event comes later
-    // than the closing, when the box may be up again for the next message: then it is not.
+    // Closed some other way (a gesture of the browser's own): the same.
     dialog.addEventListener('close', function() {
-      if (!dialog.open) Page.closeBox();
+      if (dialog === Page.dialog) Page.closeBox();
     });
+    dialog.addEventListener('mousedown', function(e) {
+      if (!e.target.closest('button')) e.preventDefault();
+    });
+    if (!Page.backdrop) {
+      Page.backdrop = document.createElement('div');
+      Page.backdrop.className = 'box-backdrop';
+      Page.backdrop.addEventListener('mousedown', function(e) { e.preventDefault(); });
+      document.body.append(Page.backdrop);
+    }
     document.body.append(dialog);
     return dialog;
   },
 
+  // The box on screen is answered: the program goes on; the box stays until it shows another or
+  // its handler returns (afterCall).
   closeBox: function() {
     var closed = Page.whenBoxClosed;
     if (!closed) return;
     Page.whenBoxClosed = null;
-    if (Page.dialog.open) Page.dialog.close();
     Page.boxOpen = false;
     closed();
   },
 
+  // The program's call has returned: if no box is up, the last one goes, the focus back where it
+  // was before the first.
+  afterCall: function() {
+    var box = Page.dialog;
+    if (Page.boxOpen || !box) return;
+    Page.dialog = null;
+    Page.backdrop.hidden = true;
+    var back = Page.focusAfterBox;
+    Page.focusAfterBox = null;
+    if (back && back !== document.body && back.focus && back.isConnected) back.focus({preventScroll: true});
+    Page.dropBox(box);
+  },
+  // A box closed: hidden, and gone a second later, once the screen reader has followed the focus
+  // out of it (a box that goes at once, as the focus leaves it, leaves the screen reader
+  // following the focus silently).
+  dropBox: function(box) {
+    box.classList.add('closing');
+    setTimeout(function() {
+      if (box.open) box.close();
+      box.remove();
+    }, 1000);
+  },
+
+  // The scale a box is drawn at: the window's, but never below the design's own, so that its text
+  // is never smaller than 12 CSS pixels (a phone shows the window at a third of its size).
+  boxScale: function() { return Math.max(Page.fit, 1); },
+  placeBox: function(dialog) {
+    var scale = Page.boxScale();
+    dialog.style.transform = 'scale(' + scale + ')';
+    dialog.style.setProperty('--box-scale', scale);
+  },
+
   messageBox: function(text, title, kind) {
-    var dialog = Page.dialog || (Page.dialog = Page.makeDialog());
+    var previous = Page.dialog;
+    var before = Page.focusAfterBox || document.activeElement;
+    Page.focusAfterBox = null;
+    var dialog = Page.dialog = Page.makeDialog();
     dialog.querySelector('.box-title').textContent = title;
     dialog.querySelector('.box-text').textContent = text;
     dialog.querySelector('.box-icon').className = 'box-icon ' + kind;
     dialog.dataset.icon = kind;
-    var before = document.activeElement;
     Page.boxOpen = true;
-    dialog.style.transform = 'scale(' + Page.fit + ')';
-    dialog.showModal();
-    dialog.querySelector('.box-ok').focus();
+    Page.placeBox(dialog);
+    Page.backdrop.hidden = false;
+    dialog.show();
+    dialog.focus();
+    // The box before this one (the program showed this one at once), gone once the focus is here.
+    if (previous) Page.dropBox(previous);
     dialog.dataset.shown = ++Page.boxesShown;
     // For the benchmark: the first box, and the frame it is first painted in (after that frame,
     // the next begins).
@@ -518,10 +611,121 @@ var Page = {
     }
     return new Promise(function(resolve) {
       Page.whenBoxClosed = function() {
-        if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
+        Page.focusAfterBox = before;
         resolve();
       };
     });
+  },
+
+  // ---- files from the player: dropped on the page, or chosen with the browser's file dialog
+
+  held: null,  // the file read for the program, until it takes it: {name, bytes}
+  // The most bytes the program takes from a file (forms/picture_file.h): a larger file is not read.
+  largestFile: 64 * 1024 * 1024,
+
+  // Reads `file` for the program, and says what became of it: 1 read, 2 too large to take (not
+  // read), 3 unreadable; 0 for no file. The bytes wait in Page.held.
+  holdFile: async function(file) {
+    Page.held = null;
+    if (!file) return 0;
+    Page.held = {name: file.name, bytes: new Uint8Array(0)};
+    if (file.size > Page.largestFile) return 2;
+    try {
+      Page.held.bytes = new Uint8Array(await file.arrayBuffer());
+      return 1;
+    } catch (e) {
+      return 3;
+    }
+  },
+
+  // The browser's file dialog: the file chosen, read (its status, as holdFile's), or 0 if the
+  // player gave up. Opened from the player's own key or click, as browsers require.
+  chooseFile: function(accept) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = accept;
+    return new Promise(function(resolve) {
+      input.addEventListener('change', function() { resolve(Page.holdFile(input.files[0])); });
+      input.addEventListener('cancel', function() { resolve(0); });
+      input.click();
+    });
+  },
+
+  // The form takes files: a button in the page's caption opens the file dialog (on a phone, its
+  // photos and camera), the file chosen going to the program as if dropped.
+  offerFiles: function(id, label, accept) {
+    var form = Page.forms.get(id);
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'caption-button';
+    button.textContent = label;
+    button.addEventListener('mousedown', function(e) { e.preventDefault(); });  // the focus stays
+    button.addEventListener('click', function() {
+      if (Page.busy || Page.boxOpen) return;
+      Page.chooseFile(accept).then(function(status) { Page.giveFile(id, status); });
+    });
+    form.caption.append(button);
+  },
+
+  // ---- a picture to start with: shared to the installed page (the service worker keeps it and
+  // opens the page at ./?shared), or a file opened with it (the page opened at ./?file, the file
+  // in the launch queue). The program starts once the page holds it, and takes it as a desktop
+  // program takes a file named on its command line (files.cpp, fileGivenAtStart).
+
+  startStatus: 0,  // what Page.held holds for the program's start, as holdFile says it
+
+  awaitStartFile: function() {
+    var search = new URLSearchParams(location.search);
+    var coming = search.has('shared') ? Page.sharedFile()
+               : search.has('file') && 'launchQueue' in window ? Page.launchedFile() : null;
+    if (!coming) return;
+    // The address as usual again: loaded again, the page starts with its own photograph.
+    history.replaceState(null, '', location.pathname);
+    Module.preRun = (Module.preRun || []).concat(function() {
+      addRunDependency('start-file');
+      coming.catch(function() { return 0; }).then(function(status) {
+        Page.startStatus = status;
+        removeRunDependency('start-file');
+      });
+    });
+  },
+
+  // The picture the service worker kept (sw.js), taken out of its keeping: as holdFile says.
+  sharedFile: async function() {
+    if (!('caches' in window)) return 0;
+    var cache = await caches.open('shared-picture');
+    var kept = await cache.match('picture');
+    if (!kept) return 0;
+    await cache.delete('picture');
+    var name = decodeURIComponent(kept.headers.get('X-Picture-Name') || '');
+    if (kept.headers.get('X-Picture-Refused')) {
+      Page.held = {name: name, bytes: new Uint8Array(0)};
+      return 2;
+    }
+    return Page.holdFile(new File([await kept.blob()], name));
+  },
+
+  // The file the page was opened with, from the launch queue: as holdFile says. An address with
+  // ?file typed by hand has none coming: the page waits five seconds at most.
+  launchedFile: function() {
+    return new Promise(function(resolve) {
+      var none = setTimeout(function() { resolve(0); }, 5000);
+      launchQueue.setConsumer(function(launch) {
+        clearTimeout(none);
+        var handle = launch.files && launch.files[0];
+        if (!handle) return resolve(0);
+        handle.getFile().then(Page.holdFile, function() {
+          Page.held = {name: handle.name, bytes: new Uint8Array(0)};
+          return 3;
+        }).then(resolve);
+      });
+    });
+  },
+
+  // A file held for the program is handed to the form, unless it is busy (a box up): then it is
+  // let go, as a drop on a desktop's blocked window is.
+  giveFile: function(id, status) {
+    if (!status || !Page.call('web_fileGiven', [id, status])) Page.held = null;
   },
 
   // ---- pictures: the browser's own JPEG decoder
@@ -532,17 +736,36 @@ var Page = {
   decodePixels: async function(bytes) {
     try {
       var blob = bytes instanceof Blob ? bytes : new Blob([bytes], {type: 'image/jpeg'});
-      var bitmap = await createImageBitmap(blob,
-                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-      var canvas = document.createElement('canvas');
-      canvas.width = bitmap.width;
-      canvas.height = bitmap.height;
-      var context = canvas.getContext('2d', {willReadFrequently: true});
-      context.drawImage(bitmap, 0, 0);
-      bitmap.close();
-      return context.getImageData(0, 0, canvas.width, canvas.height);
+      return Page.pixelsOf(await createImageBitmap(
+          blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'}));
     } catch (e) {
       return null;
+    }
+  },
+
+  // A decoded picture's pixels, as R, G, B, A bytes; the bitmap is let go.
+  pixelsOf: function(bitmap) {
+    var canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    var context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    return context.getImageData(0, 0, canvas.width, canvas.height);
+  },
+
+  // A picture from outside (a file the player chose or dropped), upright as its camera meant,
+  // scaled to width x height as the browser decodes it: its size, as decoding() gives it, or 0.
+  decodePicture: async function(bytes, width, height) {
+    try {
+      var picture = Page.pixelsOf(await createImageBitmap(new Blob([bytes]), {
+        imageOrientation: 'from-image', colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+        resizeWidth: width, resizeHeight: height, resizeQuality: 'high'}));
+      if (picture.width > 32767 || picture.height > 65535) return 0;
+      Page.decoded = picture;
+      return picture.width * 65536 + picture.height;
+    } catch (e) {
+      return 0;
     }
   },
 
@@ -585,6 +808,26 @@ var Page = {
     Page.decoded = null;
   },
 
+  // The window's style sheet (index.html has the browser fetch it at once), applied once it is
+  // there: loaded so, it does not hold back the page's first frame, which its own style draws. The
+  // program starts once it applies (a run dependency), so that the window comes drawn in it, and
+  // does not move as it comes; a sheet that cannot be fetched is a page that cannot load.
+  loadStyle: function() {
+    var preloaded = document.querySelector('link[rel=preload][as=style]');
+    var styled = new Promise(function(resolve, reject) {
+      var sheet = document.createElement('link');
+      sheet.rel = 'stylesheet';
+      sheet.href = preloaded.href;
+      sheet.onload = resolve;
+      sheet.onerror = reject;
+      document.head.append(sheet);
+    });
+    Module.preRun = (Module.preRun || []).concat(function() {
+      addRunDependency('style');
+      styled.then(function() { removeRunDependency('style'); }, Page.failed);
+    });
+  },
+
   // The page's files kept for playing without a network (sw.js), where the browser can: not
   // before the game is on screen, as the worker's install fetches every file again.
   keepOffline: function() {
@@ -604,6 +847,15 @@ var Page = {
 if (typeof WebAssembly !== 'object') Page.notice('unsupported');
 Module.onAbort = Page.failed;
 Page.fetchPhoto();
+Page.loadStyle();
+Page.awaitStartFile();
+// The focus on the loading line (a progress bar for screen readers) until the window is there: a
+// screen reader then tells that the page is loading, and does not start reading the page aloud
+// as it finishes loading, which would take the focus from the greetings that come then.
+(function() {
+  var loading = document.getElementById('loading');
+  if (loading && !loading.hidden) loading.focus({preventScroll: true});
+})();
 
 
 // The program's main function hands the page back to the browser by throwing 'unwind' (its forms
@@ -616,15 +868,10 @@ window.addEventListener('error', function(e) {
 });
 
 // The focus moves only to what is clicked of the form's controls, as on the desktop: a click on
-// the form's background, caption or menu leaves it where it was. While a message box is up, a
-// click anywhere but on the box's buttons leaves it on the box's OK button (the page behind is
-// inert; a click there lands on the box's backdrop).
-document.addEventListener('mousedown', function(e) {
-  var target = e.target.closest ? e.target : document.body;
-  var keeps = Page.boxOpen ? !target.closest('dialog.box button')
-                           : target.closest('.form') && !target.closest('.client canvas, .client button');
-  if (keeps) e.preventDefault();
-}, true);
+// the form's background, caption or menu leaves it where it was (Page.keepFocus). While a message
+// box is up, a click anywhere but on the box's buttons leaves it in the box: the page behind is
+// covered by the box's backdrop. Each is the listener of its own element, not the document's: a
+// screen reader calls anything with a listener for clicks above it "clickable".
 
 // The page's own keys. While a message box is up, the keyboard is its OK button's: Tab stays
 // there, and a key that finds the focus elsewhere (the page left and came back) brings it back.
@@ -647,21 +894,28 @@ document.addEventListener('keydown', function(e) {
     var form = Page.shownForm();
     if (form) Page.call('web_tab', [form.id, e.shiftKey ? 1 : 0]);
   }
-  // F10, and Alt with no other key, are keys of the game like any other, and then take the
-  // keyboard to the menu bar when they come up (unless what they did opened a box).
-  Page.menuKey = !Page.menuReturn && !e.repeat &&
-                 ((e.key === 'F10' && !e.shiftKey && !e.ctrlKey && !e.altKey) || e.key === 'Alt');
-  if (Page.menuKey) e.preventDefault();
-}, true);
-document.addEventListener('keyup', function(e) {
-  if (Page.menuKey && (e.key === 'F10' || e.key === 'Alt') && !Page.boxOpen) {
-    e.preventDefault();
-    Page.enterMenu();
-  }
-  Page.menuKey = false;
 }, true);
 document.addEventListener('keydown', function(e) {
   if (Page.boxOpen || e.defaultPrevented) return;
   var form = Page.shownForm();
   if (form) Page.keyDown(form.id, e);
+});
+// A file dropped anywhere on the page goes to the form on screen; any other drop the page takes
+// too, so that the browser does not leave the game to show the file.
+document.addEventListener('dragover', function(e) {
+  e.preventDefault();
+  if (e.dataTransfer) e.dataTransfer.dropEffect = Page.shownForm() ? 'copy' : 'none';
+});
+document.addEventListener('drop', function(e) {
+  e.preventDefault();
+  var form = Page.shownForm();
+  var file = e.dataTransfer && e.dataTransfer.files[0];
+  if (!form || !file || Page.busy || Page.boxOpen) return;
+  Page.holdFile(file).then(function(status) { Page.giveFile(form.id, status); });
+});
+
+document.addEventListener('keyup', function(e) {
+  if (Page.boxOpen || e.defaultPrevented) return;
+  var form = Page.shownForm();
+  if (form) Page.keyUp(form.id, e);
 });

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ double deviceScale();
 // The program's 0xAARRGGBB words to a canvas's R, G, B, A bytes, or back, in place: in memory
 // (little-endian) a word's bytes are B, G, R, A, so blue and red change places.
 void swapRedAndBlue(std::span<std::uint32_t> pixels);
+
+// The file the page holds for the program (files.cpp): dropped on the page, or chosen with its
+// file dialog; `status` is what the page said of it (page.js, Page.holdFile).
+std::optional<FileIn> takeHeldFile(int status);
 
 // Every peer of the page, by its number.
 class Element {
@@ -53,6 +58,8 @@ class FormPage : public FormPeer, public Element {
   bool isVisible() const override { return visible_; }
   bool isActive() const override;
   void announce(const std::string& text) override;
+  void enterMenuBar() override;
+  void offerFiles(const std::string& label, const std::vector<std::string>& patterns) override;
 
   Form& form() { return form_; }
 

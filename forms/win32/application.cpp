@@ -6,6 +6,8 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -25,7 +27,8 @@ constexpr UINT WM_RUN_POSTED = WM_APP + 1;
 std::deque<std::function<void()>> posted;
 
 LRESULT CALLBACK runPosted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_RUN_POSTED || posted.empty()) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message != WM_RUN_POSTED || posted.empty())
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   auto task = std::move(posted.front());
   posted.pop_front();
   task();
@@ -114,25 +117,34 @@ struct ComPtr {
   T** out() { return &p; }
 };
 
+// The Windows Imaging Component's factory, and its decoder of `container` (not one WIC would
+// guess) on the data, which must outlive it.
+bool wicDecoder(std::span<const unsigned char> data, const GUID& container,
+                ComPtr<IWICImagingFactory>& factory, ComPtr<IWICBitmapDecoder>& decoder) {
+  ComPtr<IWICStream> stream;
+  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory,
+                                    reinterpret_cast<void**>(factory.out()))) &&
+         SUCCEEDED(factory->CreateStream(stream.out())) &&
+         SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
+                                                static_cast<DWORD>(data.size()))) &&
+         SUCCEEDED(factory->CreateDecoderFromStream(stream.p, &container,
+                                                    WICDecodeMetadataCacheOnDemand, decoder.out()));
+}
+
 // The Windows Imaging Component, from the data to 32-bit BGR pixels. May run on any thread: it
 // joins the multithreaded COM apartment for the time it needs.
 bool decodeWithWic(std::span<const unsigned char> data,
                    const std::function<std::uint32_t*(int, int)>& pixels) {
   ComPtr<IWICImagingFactory> factory;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))))
-    return false;
-  ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapDecoder> decoder;
   ComPtr<IWICBitmapFrameDecode> frame;
   ComPtr<IWICFormatConverter> converter;
   UINT width = 0, height = 0;
   // 32bppBGR is B, G, R, unused in memory: 0x..RRGGBB as a 32-bit word, as Image keeps it.
-  if (FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.p, &GUID_ContainerFormatJpeg,
-                                              WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out())) ||
+  if (!wicDecoder(data, GUID_ContainerFormatJpeg, factory, decoder) ||
+      FAILED(decoder->GetFrame(0, frame.out())) ||
+      FAILED(factory->CreateFormatConverter(converter.out())) ||
       FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                    nullptr, 0.0, WICBitmapPaletteTypeCustom)) ||
       FAILED(converter->GetSize(&width, &height)))
@@ -142,9 +154,84 @@ bool decodeWithWic(std::span<const unsigned char> data,
                                                 reinterpret_cast<BYTE*>(out)));
 }
 
+// A picture from outside, with the Windows Imaging Component: the decoder the header named,
+// scaled with WIC's scaler (which may have the JPEG decoder decode at a reduced size), into B, G,
+// R, A: 0xAARRGGBB as a 32-bit word.
+bool decodePictureWithWic(std::span<const unsigned char> data, const PictureHeader& header,
+                          double scale, Image& image) {
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICBitmapScaler> scaler;
+  ComPtr<IWICFormatConverter> converter;
+  UINT width = 0, height = 0;
+  const GUID& container =
+      header.format == PictureFormat::Png ? GUID_ContainerFormatPng : GUID_ContainerFormatJpeg;
+  if (!wicDecoder(data, container, factory, decoder) || FAILED(decoder->GetFrame(0, frame.out())) ||
+      FAILED(frame->GetSize(&width, &height)) ||
+      std::int64_t{width} * height > std::int64_t{header.width} * header.height)
+    return false;
+  const UINT scaledWidth = std::max(1u, static_cast<UINT>(std::ceil(width * scale)));
+  const UINT scaledHeight = std::max(1u, static_cast<UINT>(std::ceil(height * scale)));
+  if (FAILED(factory->CreateBitmapScaler(scaler.out())) ||
+      FAILED(
+          scaler->Initialize(frame.p, scaledWidth, scaledHeight, WICBitmapInterpolationModeFant)) ||
+      FAILED(factory->CreateFormatConverter(converter.out())) ||
+      FAILED(converter->Initialize(scaler.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                   nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+    return false;
+  image = Image(static_cast<int>(scaledWidth), static_cast<int>(scaledHeight));
+  return SUCCEEDED(converter->CopyPixels(nullptr, scaledWidth * 4, scaledWidth * scaledHeight * 4,
+                                         reinterpret_cast<BYTE*>(image.pixels.data())));
+}
+
 }  // namespace
 
 namespace backend {
+
+std::optional<FileIn> fileGivenAtStart() { return std::nullopt; }  // the command line's only
+
+// Read with the Windows API (the C++ library's files would bring the runtime's streams and
+// locales into the .exe): a file as large as it says, never more than one byte past the bound.
+PictureFault readFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  const std::wstring wide = win32::widen(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return PictureFault::Folder;
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return PictureFault::Unreadable;
+  LARGE_INTEGER size{};
+  PictureFault fault = PictureFault::None;
+  if (!GetFileSizeEx(file, &size)) {
+    fault = PictureFault::Unreadable;
+  } else if (static_cast<unsigned long long>(size.QuadPart) > LargestPictureFile) {
+    fault = PictureFault::TooLarge;
+  } else {
+    bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+    std::size_t got = 0;
+    DWORD n = 0;
+    while (
+        got < bytes.size() &&
+        ReadFile(file, bytes.data() + got, static_cast<DWORD>(bytes.size() - got), &n, nullptr) &&
+        n > 0)
+      got += n;
+    if (got > LargestPictureFile) fault = PictureFault::TooLarge;
+    bytes.resize(fault == PictureFault::None ? got : 0);
+  }
+  CloseHandle(file);
+  return fault;
+}
+
+bool decodePicture(std::span<const unsigned char> bytes, const PictureHeader& header, double scale,
+                   Image& image, bool& upright) {
+  upright = false;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const bool decoded = decodePictureWithWic(bytes, header, scale, image);
+  if (SUCCEEDED(com)) CoUninitialize();
+  return decoded;
+}
 
 bool decodeJpeg(std::span<const unsigned char> data,
                 const std::function<std::uint32_t*(int width, int height)>& pixels) {

@@ -78,12 +78,10 @@ LRESULT ChildBase::report(UINT message, WPARAM wParam, LPARAM lParam, bool& hand
       control_.fireKeyDown(static_cast<KeyCode>(wParam), modifiers(), (lParam & WasDown) != 0);
       handled = false;  // Alt+F4 and the menu keys keep working
       return 0;
-    case WM_KEYUP:
-      control_.fireKeyUp(static_cast<KeyCode>(wParam));
-      return 0;
+    case WM_KEYUP: control_.fireKeyUp(static_cast<KeyCode>(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // the second press of a double click is a press like the first
-      SetCapture(hwnd_);  // the release comes here, wherever it happens
+      SetCapture(hwnd_);    // the release comes here, wherever it happens
       control_.firePress(MouseButton::Main);
       return 0;
     case WM_LBUTTONUP: {
@@ -102,8 +100,7 @@ LRESULT ChildBase::report(UINT message, WPARAM wParam, LPARAM lParam, bool& hand
     case WM_GETOBJECT:
       if (!accessibleSet_ || static_cast<LONG>(lParam) != OBJID_CLIENT) break;
       return accessibleObject(*this, wParam);
-    default:
-      break;
+    default: break;
   }
   handled = false;
   return 0;
@@ -130,8 +127,8 @@ void ChildBase::roleForAccessibility(AccessibleRole role) {
 
 PictureWindow::PictureWindow(FormWindow& form, PictureBox& box)
     : ChildWindow(form, box), box_(box) {
-  HWND hwnd = CreateWindowExW(0, PictureClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0,
-                              0, form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(0, PictureClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0,
+                              0, 0, form.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   adopt(hwnd);
 }
 
@@ -191,20 +188,15 @@ LRESULT PictureWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = report(message, wParam, lParam, handled);
   if (handled) return result;
   switch (message) {
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the composed area covers every pixel
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the composed area covers every pixel
     case WM_GETDLGCODE:
       // Arrow keys and characters are the control's own: a dialog manager must not take them
       // to move the focus.
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      return 0;  // no focus mark, so nothing to draw
-    default:
-      break;
+    case WM_KILLFOCUS: return 0;  // no focus mark, so nothing to draw
+    default: break;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -240,7 +232,8 @@ void ButtonWindow::setPushed(bool pushed) { SendMessageW(hwnd_, BM_SETSTATE, pus
 LRESULT CALLBACK ButtonWindow::subclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                             UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<ButtonWindow*>(data);
-  if (message == WM_GETDLGCODE) return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
+  if (message == WM_GETDLGCODE)
+    return DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTARROWS;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, subclassProc, 1);
   bool handled = false;
   const LRESULT result = self->report(message, wParam, lParam, handled);
@@ -261,11 +254,14 @@ void Win32Timer::stop() { KillTimer(form_.hwnd(), id_); }
 
 // ---- menu items
 
-Win32MenuItem::Win32MenuItem(MenuItem& item, FormWindow& form) : form_(form), id_(form.addMenuItem(item)) {}
+Win32MenuItem::Win32MenuItem(MenuItem& item, FormWindow& form)
+    : form_(form), id_(form.addMenuItem(item)) {}
 
 Win32MenuItem::~Win32MenuItem() { form_.removeMenuItem(id_); }
 
-void Win32MenuItem::setCaption(const std::string& caption) { form_.setMenuItemCaption(id_, caption); }
+void Win32MenuItem::setCaption(const std::string& caption) {
+  form_.setMenuItemCaption(id_, caption);
+}
 
 }  // namespace forms::win32
 
@@ -285,8 +281,14 @@ std::unique_ptr<MenuItemPeer> createMenuItemPeer(MenuItem& item, Form& parent) {
 }
 
 // Windows' screen readers read the controls of a window in order, each named; a group would need
-// a window of its own around them.
-void groupControls(const std::vector<ControlPeer*>&, const std::string&) {}
+// a window of its own around them. Its description (the board as it stands) is said with each
+// shuffle's announcement instead.
+std::unique_ptr<GroupPeer> createGroupPeer(const std::vector<ControlPeer*>&, const std::string&) {
+  struct Ungrouped : GroupPeer {
+    void setDescription(const std::string&) override {}
+  };
+  return std::make_unique<Ungrouped>();
+}
 
 // Windows' "Show animations in Windows" (client-area animations) off means less motion.
 bool prefersReducedMotion() {

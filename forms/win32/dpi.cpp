@@ -38,7 +38,8 @@ int metricForDpi(int index, UINT dpi) {
 void adjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
   static const auto forDpi =
       fromUser32<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
-  if (!forDpi || !forDpi(&rect, style, menu, exStyle, dpi)) AdjustWindowRectEx(&rect, style, menu, exStyle);
+  if (!forDpi || !forDpi(&rect, style, menu, exStyle, dpi))
+    AdjustWindowRectEx(&rect, style, menu, exStyle);
 }
 
 LOGFONTW messageFontForDpi(UINT dpi) {

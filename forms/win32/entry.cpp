@@ -1,6 +1,8 @@
 // entry.cpp: the program's entry point on Windows, a Unicode program of the Windows subsystem.
-// The command line is not used.
+// The command line's arguments reach the program in UTF-8, as on the other platforms.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/win32/peers.h"
@@ -13,7 +15,14 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  int argc = 0;
-  char* argv[] = {nullptr};
-  return forms::ProgramMain(argc, argv);
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(forms::win32::narrow(wide[i]));
+  if (wide) LocalFree(wide);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(arguments.size());
+  return forms::ProgramMain(argc, argv.data());
 }

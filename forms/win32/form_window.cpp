@@ -11,7 +11,8 @@ namespace forms::win32 {
 
 namespace {
 
-constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD FormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_WINDOWEDGE;
 
 COLORREF toColorRef(Color c) { return static_cast<COLORREF>(c & 0xFFFFFF); }  // both 0x00BBGGRR
@@ -19,9 +20,14 @@ COLORREF toColorRef(Color c) { return static_cast<COLORREF>(c & 0xFFFFFF); }  //
 // Width and height of an icon image, as an icon resource holds it: a PNG file, or a bitmap
 // (BITMAPINFOHEADER, its height counting the mask too); 0 x 0 if it is neither.
 SIZE iconImageSize(std::span<const unsigned char> image) {
-  auto be = [&](std::size_t at) { return image[at] << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3]; };
-  auto le = [&](std::size_t at) { return image[at + 3] << 24 | image[at + 2] << 16 | image[at + 1] << 8 | image[at]; };
-  if (image.size() >= 24 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G') return {be(16), be(20)};
+  auto be = [&](std::size_t at) {
+    return image[at] << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3];
+  };
+  auto le = [&](std::size_t at) {
+    return image[at + 3] << 24 | image[at + 2] << 16 | image[at + 1] << 8 | image[at];
+  };
+  if (image.size() >= 24 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G')
+    return {be(16), be(20)};
   if (image.size() >= 40 && le(0) == 40) return {le(4), le(8) / 2};
   return {0, 0};
 }
@@ -30,10 +36,21 @@ SIZE iconImageSize(std::span<const unsigned char> image) {
 
 std::wstring widen(const std::string& utf8) {
   if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
   return wide;
+}
+
+std::string narrow(const std::wstring& utf16) {
+  if (utf16.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), utf8.data(), n,
+                      nullptr, nullptr);
+  return utf8;
 }
 
 Modifiers modifiers() {
@@ -47,6 +64,7 @@ FormWindow::FormWindow(Form& form) : form_(form) {
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
                           this);
   if (!hwnd_) FatalAppExitW(0, L"The window could not be created.");
+  DragAcceptFiles(hwnd_, TRUE);  // files dropped from Explorer: WM_DROPFILES
   dpi_ = dpiOf(hwnd_);
   const LOGFONTW font = messageFontForDpi(dpi_);
   buttonFont_ = CreateFontIndirectW(&font);
@@ -65,11 +83,14 @@ FormWindow::~FormWindow() {
 
 FormWindow* FormWindow::from(HWND hwnd) {
   wchar_t name[32];
-  if (!hwnd || !GetClassNameW(hwnd, name, 32) || std::wstring_view(name) != FormClass) return nullptr;
+  if (!hwnd || !GetClassNameW(hwnd, name, 32) || std::wstring_view(name) != FormClass)
+    return nullptr;
   return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-void FormWindow::setCaption(const std::string& caption) { SetWindowTextW(hwnd_, widen(caption).c_str()); }
+void FormWindow::setCaption(const std::string& caption) {
+  SetWindowTextW(hwnd_, widen(caption).c_str());
+}
 
 void FormWindow::setClientSize(int width, int height) {
   clientWidth_ = width;
@@ -102,8 +123,8 @@ void FormWindow::fitToClientSize() {
   if (dw != 0 || dh != 0) {
     RECT window;
     GetWindowRect(hwnd_, &window);
-    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw, window.bottom - window.top + dh,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dw,
+                 window.bottom - window.top + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -129,16 +150,19 @@ void FormWindow::chooseIcons() {
     SIZE bestSize = {0, 0};
     for (const auto& image : iconImages_) {
       const SIZE size = iconImageSize(image);
-      if (size.cx > 0 && (!best || std::abs(size.cx - wanted[which]) < std::abs(bestSize.cx - wanted[which]))) {
+      if (size.cx > 0 &&
+          (!best || std::abs(size.cx - wanted[which]) < std::abs(bestSize.cx - wanted[which]))) {
         best = &image;
         bestSize = size;
       }
     }
     if (!best) continue;
-    HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(best->data()), static_cast<DWORD>(best->size()),
-                                          TRUE, 0x00030000, bestSize.cx, bestSize.cy, LR_DEFAULTCOLOR);
+    HICON icon =
+        CreateIconFromResourceEx(const_cast<PBYTE>(best->data()), static_cast<DWORD>(best->size()),
+                                 TRUE, 0x00030000, bestSize.cx, bestSize.cy, LR_DEFAULTCOLOR);
     if (!icon) continue;
-    SendMessageW(hwnd_, WM_SETICON, which == 0 ? ICON_SMALL : ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(hwnd_, WM_SETICON, which == 0 ? ICON_SMALL : ICON_BIG,
+                 reinterpret_cast<LPARAM>(icon));
     if (icons_[which]) DestroyIcon(icons_[which]);
     icons_[which] = icon;
   }
@@ -170,6 +194,10 @@ UINT_PTR FormWindow::addTimer(Timer& timer) {
   const UINT_PTR id = nextTimerId_++;
   timers_[id] = &timer;
   return id;
+}
+
+void FormWindow::announce(const std::string& text) {
+  announceToAssistiveTechnology(hwnd_, widen(text));
 }
 
 void FormWindow::removeTimer(UINT_PTR id) {
@@ -206,8 +234,10 @@ void FormWindow::activated(bool minimized) {
   // Give the focus back to the control that had it, as a dialog does; without this the window
   // itself would take it, and the keys would go to the form instead of the control.
   if (!minimized) {
-    if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) SetFocus(lastFocus_);
-    else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus)) SetFocus(hwnd_);
+    if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_))
+      SetFocus(lastFocus_);
+    else if (HWND focus = GetFocus(); !focus || !IsChild(hwnd_, focus))
+      SetFocus(hwnd_);
   }
   form_.fireActivated();
 }
@@ -243,15 +273,30 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (lParam != 0) {
         if (HIWORD(wParam) == BN_CLICKED)
-          if (auto* button = dynamic_cast<ButtonWindow*>(ChildBase::from(reinterpret_cast<HWND>(lParam))))
+          if (auto* button =
+                  dynamic_cast<ButtonWindow*>(ChildBase::from(reinterpret_cast<HWND>(lParam))))
             button->clicked();
         return 0;
       }
-      if (auto it = menuItems_.find(LOWORD(wParam)); it != menuItems_.end()) it->second->fireClick();
+      if (auto it = menuItems_.find(LOWORD(wParam)); it != menuItems_.end())
+        it->second->fireClick();
       return 0;
     case WM_TIMER:
       if (auto it = timers_.find(wParam); it != timers_.end()) it->second->fireTick();
       return 0;
+    case WM_DROPFILES: {
+      auto* drop = reinterpret_cast<HDROP>(wParam);
+      std::vector<FileIn> files;
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        files.push_back(FileIn::AtPath(narrow(path)));
+      }
+      DragFinish(drop);
+      form_.fireFilesDropped(files);
+      return 0;
+    }
     case WM_DPICHANGED: {
       // Moved to a screen of another scale: the suggested rectangle, then everything laid out
       // again at the new scale, the client area exactly the form's size there.
@@ -267,8 +312,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowWindow(hwnd_, SW_HIDE);
       if (!Form::current()) PostQuitMessage(0);  // the program's last form on screen
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -293,5 +337,7 @@ void registerWindowClasses() {
 }  // namespace forms::win32
 
 namespace forms::backend {
-std::unique_ptr<FormPeer> createFormPeer(Form& form) { return std::make_unique<win32::FormWindow>(form); }
+std::unique_ptr<FormPeer> createFormPeer(Form& form) {
+  return std::make_unique<win32::FormWindow>(form);
+}
 }  // namespace forms::backend

@@ -9,6 +9,9 @@
 #endif
 #include <windows.h>
 
+#include <shellapi.h>  // drops, the command line: after windows.h
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +25,9 @@
 
 namespace forms::win32 {
 
-// UTF-8, as the program writes its texts, to the UTF-16 the Win32 API takes.
+// UTF-8, as the program writes its texts, to the UTF-16 the Win32 API takes, and back.
 std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& utf16);
 
 // The modifier keys held while the current key message was made.
 Modifiers modifiers();
@@ -47,6 +51,16 @@ void adjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, U
 LOGFONTW messageFontForDpi(UINT dpi);  // the font of dialogs and message boxes at that scale
 
 class FormWindow;
+
+// UI Automation notifications (notification.cpp): says `text` from the window `hwnd`; what the
+// raising returned, E_NOTIMPL where Windows has no notifications (before Windows 10 version 1709,
+// and under Wine).
+HRESULT announceToAssistiveTechnology(HWND hwnd, const std::wstring& text);
+bool notificationsAvailable();
+// The raising itself, replaced by a test that checks what is said where Windows cannot say it;
+// returns the one it replaces.
+using NotificationRaiser = std::function<HRESULT(HWND hwnd, const std::wstring& text)>;
+NotificationRaiser replaceNotificationRaiser(NotificationRaiser raise);
 
 // What every control's child window shares. The pointer to it is kept in the window's
 // GWLP_USERDATA.
@@ -109,7 +123,9 @@ class ChildWindow : public Peer, public ChildBase {
   void setFocus() override { focusWindow(); }
   bool hasFocus() const override { return windowHasFocus(); }
   void setAccessibleName(const std::string& name) override { nameForAccessibility(name); }
-  void setAccessibleDescription(const std::string& description) override { describeForAccessibility(description); }
+  void setAccessibleDescription(const std::string& description) override {
+    describeForAccessibility(description);
+  }
   void setAccessibleRole(AccessibleRole role) override { roleForAccessibility(role); }
 
  protected:
@@ -129,9 +145,13 @@ class FormWindow : public FormPeer {
   void close() override;
   bool isVisible() const override;
   bool isActive() const override;
-  // Windows' screen readers read the controls' changes of name and description, announced as
-  // they happen: nothing more to say.
-  void announce(const std::string&) override {}
+  // As a UI Automation notification, where Windows has them (notification.cpp); the controls'
+  // changes of name and description are announced besides, as MSAA events.
+  void announce(const std::string& text) override;
+  // Windows puts the keyboard in the menu bar itself, for F10 and for Alt.
+  void enterMenuBar() override {}
+  // Files come by drops, the command line and the program's own keys.
+  void offerFiles(const std::string&, const std::vector<std::string>&) override {}
 
   HWND hwnd() const { return hwnd_; }
   static FormWindow* from(HWND hwnd);

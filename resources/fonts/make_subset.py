@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """make_subset.py: makes PuzzleGothic-Regular.otf, the program's own Japanese font.
 
-It holds exactly the glyphs of the texts the program shows (the strings of window/texts.h) and
+It holds exactly the glyphs of the texts the program shows or says (the strings of window/texts.h) and
 of printable ASCII, cut from Noto Sans CJK JP
 Regular as Debian's fonts-noto-cjk ships it, and renamed so that it is not taken for the full
 font. The program compiles it in and draws its texts with it wherever the desktop's own font

@@ -1,6 +1,6 @@
-// test_board.cpp: the board's rules, as tables of boards written as small pictures: the moves by
-// key and by click, what each move slid, the solved test, the shuffle's keys, and the notation.
-// No window: the board alone.
+// test_board.cpp: the board's rules, as tables of boards written as small pictures: the slides
+// by direction and the moves by click, what each move slid, the solved test, the shuffle's
+// directions, and the notation. No window: the board alone.
 #include <QTest>
 #include <random>
 
@@ -8,6 +8,7 @@
 #include "board/notation.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(board::Direction)
 
 namespace {
 
@@ -21,8 +22,8 @@ QString written(const board::Board& b) { return QString::fromStdString(board::pi
 
 std::vector<int> tiles(const board::Slide& slid) { return {slid.begin(), slid.end()}; }
 
-constexpr int Left = board::Arrow::Left, Up = board::Arrow::Up, Right = board::Arrow::Right,
-              Down = board::Arrow::Down;
+constexpr board::Direction Left = board::Direction::Left, Up = board::Direction::Up,
+                           Right = board::Direction::Right, Down = board::Direction::Down;
 
 }  // namespace
 
@@ -30,16 +31,20 @@ class BoardTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void keyMoves_data() {
+  void slides_data() {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<board::Direction>("way");
     QTest::addColumn<QString>("after");
     QTest::addColumn<std::vector<int>>("slid");
     const QString middle = "0 1 2 3/4 . 6 7/8 9 A 5";
-    QTest::newRow("Down: the tile above the gap") << middle << Down << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{1};
-    QTest::newRow("Up: the tile below") << middle << Up << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{9};
-    QTest::newRow("Right: the tile on its left") << middle << Right << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{4};
-    QTest::newRow("Left: the tile on its right") << middle << Left << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{6};
+    QTest::newRow("Down: the tile above the gap")
+        << middle << Down << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{1};
+    QTest::newRow("Up: the tile below")
+        << middle << Up << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{9};
+    QTest::newRow("Right: the tile on its left")
+        << middle << Right << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{4};
+    QTest::newRow("Left: the tile on its right")
+        << middle << Left << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{6};
     QTest::newRow("gap in the top row, Down moves nothing")
         << "0 . 2 3/4 5 6 7/8 9 A 1" << Down << "0 . 2 3/4 5 6 7/8 9 A 1" << std::vector<int>{};
     QTest::newRow("gap in the bottom row, Up moves nothing")
@@ -49,31 +54,30 @@ class BoardTest : public QObject {
     QTest::newRow("gap in the right column, Left moves nothing")
         << "0 1 2 3/4 5 6 ./8 9 A 7" << Left << "0 1 2 3/4 5 6 ./8 9 A 7" << std::vector<int>{};
     const QString solved = "0 1 2 3/4 5 6 7/8 9 A .";
-    QTest::newRow("solved, Down moves tile 7") << solved << Down << "0 1 2 3/4 5 6 ./8 9 A 7" << std::vector{7};
-    QTest::newRow("solved, Right moves tile 10") << solved << Right << "0 1 2 3/4 5 6 7/8 9 . A" << std::vector{10};
+    QTest::newRow("solved, Down moves tile 7")
+        << solved << Down << "0 1 2 3/4 5 6 ./8 9 A 7" << std::vector{7};
+    QTest::newRow("solved, Right moves tile 10")
+        << solved << Right << "0 1 2 3/4 5 6 7/8 9 . A" << std::vector{10};
     QTest::newRow("solved, Up moves nothing") << solved << Up << solved << std::vector<int>{};
     QTest::newRow("solved, Left moves nothing") << solved << Left << solved << std::vector<int>{};
     QTest::newRow("gap in a corner, Down and Right blocked")
         << ". 1 2 3/4 5 6 7/8 9 A 0" << Down << ". 1 2 3/4 5 6 7/8 9 A 0" << std::vector<int>{};
-    for (const auto& [name, code] : {std::pair{"letter A", 65}, std::pair{"Shift", 16}, std::pair{"Return", 13},
-                                     std::pair{"Home, just below the arrows", 36},
-                                     std::pair{"the code after Down", 41}, std::pair{"no key", 0}})
-      QTest::addRow("%s moves nothing", name) << middle << code << middle << std::vector<int>{};
   }
 
-  void keyMoves() {
+  void slides() {
     QFETCH(QString, before);
-    QFETCH(int, key);
+    QFETCH(board::Direction, way);
     QFETCH(QString, after);
     QFETCH(std::vector<int>, slid);
     board::Board b = at(qPrintable(before));
-    QCOMPARE(tiles(b.moveByKey(key)), slid);
+    QCOMPARE(tiles(b.slide(way)), slid);
     QCOMPARE(written(b), after);
   }
 
-  // Each arrow undone by its opposite, from every cell the gap can stand in.
-  void keyThenOppositeRestores() {
-    const std::pair<int, int> opposites[] = {{Down, Up}, {Up, Down}, {Right, Left}, {Left, Right}};
+  // Each slide undone by its opposite, from every cell the gap can stand in.
+  void slideThenOppositeRestores() {
+    const std::pair<board::Direction, board::Direction> opposites[] = {
+        {Down, Up}, {Up, Down}, {Right, Left}, {Left, Right}};
     for (int gap = 0; gap < board::Cells; ++gap) {
       std::array<int, board::Cells> cells{};
       for (int c = 0; c < board::Cells; ++c) cells[static_cast<std::size_t>(c)] = c;
@@ -81,9 +85,10 @@ class BoardTest : public QObject {
       for (auto [key, back] : opposites) {
         board::Board b(cells);
         const board::Board start = b;
-        if (b.moveByKey(key).empty()) continue;
-        QVERIFY2(b != start, qPrintable(QStringLiteral("gap at %1, key %2").arg(gap).arg(key)));
-        QCOMPARE(b.moveByKey(back).size(), 1);
+        if (b.slide(key).empty()) continue;
+        QVERIFY2(b != start,
+                 qPrintable(QStringLiteral("gap at %1, way %2").arg(gap).arg(int(key))));
+        QCOMPARE(b.slide(back).size(), 1);
         QCOMPARE(written(b), written(start));
       }
     }
@@ -94,19 +99,30 @@ class BoardTest : public QObject {
     QTest::addColumn<int>("cell");
     QTest::addColumn<QString>("after");
     QTest::addColumn<std::vector<int>>("slid");  // the tile next to the gap first
-    QTest::newRow("one cell, right of the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{6};
-    QTest::newRow("one cell, left of the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{4};
-    QTest::newRow("one cell, above the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{1};
-    QTest::newRow("one cell, below the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{9};
-    QTest::newRow("two cells, right of the gap") << "0 1 2 3/. 4 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{4, 6};
-    QTest::newRow("two cells, left of the gap") << "0 1 2 3/4 6 . 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{6, 4};
-    QTest::newRow("three cells, gap at the left") << "0 1 2 3/. 4 5 6/8 9 A 7" << 7 << "0 1 2 3/4 5 6 ./8 9 A 7" << std::vector{4, 5, 6};
-    QTest::newRow("three cells, gap at the right") << "0 1 2 3/4 5 6 ./8 9 A 7" << 4 << "0 1 2 3/. 4 5 6/8 9 A 7" << std::vector{6, 5, 4};
-    QTest::newRow("two cells, below the gap") << "0 . 2 3/4 1 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{1, 9};
-    QTest::newRow("two cells, above the gap") << "0 1 2 3/4 9 6 7/8 . A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{9, 1};
+    QTest::newRow("one cell, right of the gap")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{6};
+    QTest::newRow("one cell, left of the gap")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{4};
+    QTest::newRow("one cell, above the gap")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{1};
+    QTest::newRow("one cell, below the gap")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{9};
+    QTest::newRow("two cells, right of the gap")
+        << "0 1 2 3/. 4 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5" << std::vector{4, 6};
+    QTest::newRow("two cells, left of the gap")
+        << "0 1 2 3/4 6 . 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5" << std::vector{6, 4};
+    QTest::newRow("three cells, gap at the left")
+        << "0 1 2 3/. 4 5 6/8 9 A 7" << 7 << "0 1 2 3/4 5 6 ./8 9 A 7" << std::vector{4, 5, 6};
+    QTest::newRow("three cells, gap at the right")
+        << "0 1 2 3/4 5 6 ./8 9 A 7" << 4 << "0 1 2 3/. 4 5 6/8 9 A 7" << std::vector{6, 5, 4};
+    QTest::newRow("two cells, below the gap")
+        << "0 . 2 3/4 1 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5" << std::vector{1, 9};
+    QTest::newRow("two cells, above the gap")
+        << "0 1 2 3/4 9 6 7/8 . A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5" << std::vector{9, 1};
     const QString board = "0 1 2 3/4 . 6 7/8 9 A 5";
     QTest::newRow("diagonal neighbour moves nothing") << board << 0 << board << std::vector<int>{};
-    QTest::newRow("a knight's move away moves nothing") << board << 3 << board << std::vector<int>{};
+    QTest::newRow("a knight's move away moves nothing")
+        << board << 3 << board << std::vector<int>{};
     QTest::newRow("the gap itself moves nothing") << board << 5 << board << std::vector<int>{};
   }
 
@@ -150,16 +166,16 @@ class BoardTest : public QObject {
   void shownGapTileMovesAlike() {
     board::Board b;
     b.setGapTileShown(true);
-    QCOMPARE(tiles(b.moveByKey(Down)), std::vector{7});
+    QCOMPARE(tiles(b.slide(Down)), std::vector{7});
     QCOMPARE(written(b), QStringLiteral("0 1 2 3/4 5 6 ./8 9 A 7"));
     QVERIFY(b.gapTileShown());
     QCOMPARE(tiles(b.moveByClick(b.gap())), std::vector<int>{});
     QVERIFY(!board::Board().gapTileShown());
   }
 
-  void shuffleKeys_data() {
+  void shuffleDirections_data() {
     QTest::addColumn<float>("r");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<board::Direction>("way");
     QTest::newRow("0 is Left") << 0.0f << Left;
     QTest::newRow("just below a quarter is Left") << 0.24999999f << Left;
     QTest::newRow("a quarter is Up") << 0.25f << Up;
@@ -168,10 +184,10 @@ class BoardTest : public QObject {
     QTest::newRow("the largest number below 1 is Down, never past it") << 0.99999994f << Down;
   }
 
-  void shuffleKeys() {
+  void shuffleDirections() {
     QFETCH(float, r);
-    QFETCH(int, key);
-    QCOMPARE(board::ShuffleKey(r), key);
+    QFETCH(board::Direction, way);
+    QCOMPARE(board::ShuffleDirection(r), way);
   }
 
   // Long random play, checked against what every move must keep: each tile once, each slid tile
@@ -184,16 +200,23 @@ class BoardTest : public QObject {
       const board::Board before = b;
       const int gap = b.gap();
       const bool byKey = pick() % 2;
-      const board::Slide slid = byKey ? b.moveByKey(Left + static_cast<int>(pick() % 4))
+      const board::Slide slid = byKey ? b.slide(static_cast<board::Direction>(pick() % 4))
                                       : b.moveByClick(static_cast<int>(pick() % board::Cells));
       for (int i = 0; i < slid.size(); ++i) {
         const int from = before.cellOf(slid[i]), to = b.cellOf(slid[i]);
         const bool row = board::RowOf(from) == board::RowOf(gap);
-        const int step = row ? (gap > from ? 1 : -1) : (gap > from ? board::Columns : -board::Columns);
-        QVERIFY2(to == from + step, qPrintable(QStringLiteral("move %1: tile %2 went %3 -> %4").arg(n).arg(slid[i]).arg(from).arg(to)));
+        const int step =
+            row ? (gap > from ? 1 : -1) : (gap > from ? board::Columns : -board::Columns);
+        QVERIFY2(to == from + step, qPrintable(QStringLiteral("move %1: tile %2 went %3 -> %4")
+                                                   .arg(n)
+                                                   .arg(slid[i])
+                                                   .arg(from)
+                                                   .arg(to)));
       }
-      if (!slid.empty()) QCOMPARE(b.gap(), before.cellOf(slid[slid.size() - 1]));
-      else QCOMPARE(written(b), written(before));
+      if (!slid.empty())
+        QCOMPARE(b.gap(), before.cellOf(slid[slid.size() - 1]));
+      else
+        QCOMPARE(written(b), written(before));
       for (int cell = 0; cell < board::Cells; ++cell) QCOMPARE(b.cellOf(b.tileAt(cell)), cell);
       QCOMPARE(board::parse(board::picture(b)), std::optional(b));
     }
@@ -202,14 +225,22 @@ class BoardTest : public QObject {
   void notation_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("read");  // empty: not a board
-    QTest::newRow("spaced") << "0 1 2 3/4 . 6 7/8 9 A 5" << "0 1 2 3/4 . 6 7/8 9 A 5";
-    QTest::newRow("unspaced") << "0123/4.67/89A5" << "0 1 2 3/4 . 6 7/8 9 A 5";
-    QTest::newRow("a tile twice") << "0 1 2 3/4 . 6 7/8 9 A 4" << "";
-    QTest::newRow("no gap") << "0 1 2 3/4 5 6 7/8 9 A 6" << "";
-    QTest::newRow("a short row") << "0 1 2/3 4 5 6 7/8 9 A ." << "";
-    QTest::newRow("four rows") << "0 1 2 3/4 5 6 7/8 9 A ./0 1 2 3" << "";
-    QTest::newRow("two rows") << "0 1 2 3/4 5 6 7" << "";
-    QTest::newRow("a tile that does not exist") << "0 1 2 3/4 5 6 7/8 9 B ." << "";
+    QTest::newRow("spaced") << "0 1 2 3/4 . 6 7/8 9 A 5"
+                            << "0 1 2 3/4 . 6 7/8 9 A 5";
+    QTest::newRow("unspaced") << "0123/4.67/89A5"
+                              << "0 1 2 3/4 . 6 7/8 9 A 5";
+    QTest::newRow("a tile twice") << "0 1 2 3/4 . 6 7/8 9 A 4"
+                                  << "";
+    QTest::newRow("no gap") << "0 1 2 3/4 5 6 7/8 9 A 6"
+                            << "";
+    QTest::newRow("a short row") << "0 1 2/3 4 5 6 7/8 9 A ."
+                                 << "";
+    QTest::newRow("four rows") << "0 1 2 3/4 5 6 7/8 9 A ./0 1 2 3"
+                               << "";
+    QTest::newRow("two rows") << "0 1 2 3/4 5 6 7"
+                              << "";
+    QTest::newRow("a tile that does not exist") << "0 1 2 3/4 5 6 7/8 9 B ."
+                                                << "";
   }
 
   void notation() {

@@ -16,12 +16,23 @@ ROWS, COLUMNS = 3, 4
 BOARD_LEFT, BOARD_TOP, TILE_W, TILE_H = 10, 16, 132, 147
 REFERENCE_LEFT, REFERENCE_TOP = 552, 16
 SHUFFLE_CENTRE = (472 + 137 // 2, 464 + 34 // 2)
+BACKGROUND = (300, 490)  # a point of the client area no control covers
 TITLE = "パズル"
 BOX_TITLE = "蒼嶺学舎"
 GAP = 11
 
 
-def wait_for(condition, timeout=10.0, interval=0.02, what="condition"):
+# How long a wait may last before the test gives up. A wait ends as soon as what it awaits
+# shows, so a quiet machine never waits this long; the limit only allows for a machine that is
+# busy with other work (a CI runner, the busy-machine runs of docs/tests.md), where a program
+# takes many times as long to start and to draw. PUZZLE_TEST_PATIENCE sets it, in seconds.
+PATIENCE = float(os.environ.get("PUZZLE_TEST_PATIENCE", "90"))
+
+
+def wait_for(condition, timeout=None, interval=0.02, what="condition"):
+    """Returns `condition()` as soon as it is true; raises TimeoutError after `timeout` seconds
+    (PATIENCE unless given)."""
+    timeout = PATIENCE if timeout is None else timeout
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -39,6 +50,10 @@ def end(process, grace):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+# A box under Wine that has not closed this long after its key gets the key again (close_box).
+RETRY_AFTER = 10
 
 
 class Desktop:
@@ -76,7 +91,7 @@ class Desktop:
             self.processes.append(subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, start_new_session=True))
-            wait_for(self._wm_running, 5, what="openbox")
+            wait_for(self._wm_running, what="openbox")
         return self
 
     def _wm_running(self):
@@ -142,20 +157,21 @@ class Desktop:
             self.xdotool("windowfocus", "--sync", focus, check=False)
         self.xdotool("key", "--delay", "20", *names)
 
-    def close_box(self, box, boxes, key="Return", timeout=15):
+    def close_box(self, box, boxes, key="Return", timeout=None):
         """Closes the message box `box` with a key and waits until `boxes()` no longer lists it.
         Under Wine a box may not take keys although it has the X focus (seen with the machine
         busy: the box and the window behind it both drawn inactive, every key lost): there, if
-        the box is still up a while after the key and takes the focus again, it gets a click on
-        its caption and the key again, until it closes or the time is up. Elsewhere one press
-        must do."""
+        the box is still up a good while after the key (RETRY_AFTER) and takes the focus again,
+        it gets a click on its caption and the key again, until it closes or the time is up.
+        Elsewhere one press must do."""
+        timeout = PATIENCE if timeout is None else timeout
         deadline = time.monotonic() + timeout
         retry = self.focus_for_keys
         self.key(key, focus=box)
         presses = 1
         while True:
             try:
-                wait_for(lambda: box not in boxes(), 3 if retry else timeout, what="the box to close")
+                wait_for(lambda: box not in boxes(), RETRY_AFTER if retry else timeout, what="the box to close")
                 break
             except TimeoutError:
                 gone = box not in boxes() or self.xdotool("windowfocus", "--sync", box, check=False) is None
@@ -276,7 +292,7 @@ class Screen:
                                 self.dev(REFERENCE_TOP + 441) - self.dev(REFERENCE_TOP))
             return corner and (corner[0] - self.dev(REFERENCE_LEFT) - x, corner[1] - self.dev(REFERENCE_TOP) - y)
 
-        frame, top = wait_for(lambda: find_by_frame() or find_client_origin(), 10, what="the reference picture")
+        frame, top = wait_for(lambda: find_by_frame() or find_client_origin(), what="the reference picture")
         self.origin = (x + frame, y + top)
         self.frame = (x, y, w, h, frame)
         # The client area's size, taking the frame as equally wide on the sides and the bottom.
@@ -338,7 +354,7 @@ class Screen:
                 raise AssertionError(f"cell {cell} shows no tile (best {tile} at {best:.1f})")
         return board
 
-    def board_when(self, condition, timeout, what):
+    def board_when(self, condition, timeout=None, what="the board"):
         """Reads the board until `condition(board)` holds and returns it. The game may be drawing
         while the screen is taken: a cell caught half drawn reads as no tile, and so counts as
         not yet, like a board that does not hold, until the timeout."""
@@ -357,6 +373,17 @@ class Screen:
         except TimeoutError as e:
             raise TimeoutError(f"{e}; read last: {last[0]}") from None
 
+    def activate(self):
+        """Makes the window the active one as a player's click on it would: a click on the client
+        area's background, which moves nothing and leaves the focus where it was, then the window
+        drawn again. Only where the desktop leaves windows to themselves (Wine with no window
+        manager), whose activation after a box comes back when the X server's focus event does,
+        and on a busy machine may not come before the test's next key."""
+        if not getattr(self.desktop, "focus_for_keys", False):
+            return
+        self.desktop.click(*self.to_screen(*BACKGROUND))
+        self.repainted()
+
     def repainted(self):
         """Covers the board for a moment with a magenta window of the X server's own (xrefresh):
         the game must draw the board again, and until it does, magenta stays where it drew. Returns
@@ -372,7 +399,7 @@ class Screen:
             crop = self.desktop.screenshot().crop((left, top, left + width, top + height))
             return not any(colour == (255, 0, 255) for _, colour in crop.getcolors(width * height))
 
-        wait_for(no_magenta, 5, what="the board to be drawn again")
+        wait_for(no_magenta, what="the board to be drawn again")
 
     def reference_is_photo(self, shot=None):
         shot = shot or self.desktop.screenshot()
@@ -445,7 +472,7 @@ def play_clicks(click, screen, board, rng, count=8):
         cell = rng.choice(sorted(in_line_with(g)) + off_line[:1])
         expected = after_click(board, cell)
         click(*screen.cell_centre(cell))
-        board = screen.board_when(lambda b: b == expected, 3,
+        board = screen.board_when(lambda b: b == expected,
                                   what=f"the board after a click on cell {cell}")
     return board
 
@@ -503,7 +530,7 @@ class X11Driver:
         return self.desktop.windows(BOX_TITLE)
 
     def wait_box(self, text, previous=None):
-        return wait_for(lambda: next((b for b in self.boxes() if b != previous), None), 10,
+        return wait_for(lambda: next((b for b in self.boxes() if b != previous), None),
                         what=f"the box \u201c{text}\u201d")
 
     def close_box(self, box, key="Return"):

@@ -52,7 +52,8 @@ def play(driver, rng, say):
     driver.close_box(first)
     second = driver.wait_box(GREETINGS[1], previous=first)
     driver.close_box(second)
-    board = screen.board_when(d.is_arrangement, 5, what="the board after the greetings")
+    board = screen.board_when(d.is_arrangement, what="the board after the greetings")
+    screen.activate()
     driver.handled()
     assert not driver.boxes(), "a third box came after the greetings"
     assert all(b == "?" or a == b for a, b in zip(board, behind)), (board, behind)
@@ -64,7 +65,7 @@ def play(driver, rng, say):
     for key in ["Down", "Right", "Up", "Left", "Left", "Down", "a", "Up"]:
         expected = d.after_key(board, key)
         driver.key(key)
-        board = screen.board_when(lambda b: b == expected, 3, what=f"the board after {key}")
+        board = screen.board_when(lambda b: b == expected, what=f"the board after {key}")
         driver.check_in_place(key)
     say("arrow keys")
 
@@ -73,13 +74,13 @@ def play(driver, rng, say):
     for keys in [["Tab"] * 11 + ["space"], ["Return"]]:
         before = board
         driver.key(*keys)
-        board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3,
+        board = screen.board_when(lambda b: b != before and d.is_arrangement(b),
                                   what=f"a shuffle from the keyboard ({keys[-1]})")
     driver.key("shift+Tab")
     key = "Left" if d.after_key(board, "Left") != board else "Right"
     expected = d.after_key(board, key)
     driver.key(key)
-    board = screen.board_when(lambda b: b == expected, 3, what="a move after Shift+Tab")
+    board = screen.board_when(lambda b: b == expected, what="a move after Shift+Tab")
     say("tab order to the Shuffle button, Space, Return, Shift+Tab back")
 
     # Clicks on tiles in the gap's row and column, and now and then on one that cannot move.
@@ -88,7 +89,7 @@ def play(driver, rng, say):
 
     before = board
     driver.click(*screen.to_screen(*d.SHUFFLE_CENTRE))
-    board = screen.board_when(lambda b: b != before and d.is_arrangement(b), 3, what="a shuffled board")
+    board = screen.board_when(lambda b: b != before and d.is_arrangement(b), what="a shuffled board")
     say("shuffle")
 
     # Solve it with keys; the congratulation comes with tile 11 shown and the fireworks behind.
@@ -98,7 +99,7 @@ def play(driver, rng, say):
     for at in range(0, len(keys), 20):
         driver.key(*keys[at:at + 20])
     box = driver.wait_box(CONGRATULATION)
-    d.wait_for(lambda: not screen.reference_is_photo(), 3, what="fireworks behind the box")
+    d.wait_for(lambda: not screen.reference_is_photo(), what="fireworks behind the box")
     behind = screen.read_board(covered_ok=True)
     assert behind[11] == 11 and all(t in ("?", cell) for cell, t in enumerate(behind)), behind
     # The box blocks the board: keys given to the game window itself, and clicks on tiles in line
@@ -110,16 +111,16 @@ def play(driver, rng, say):
     assert box in driver.boxes(), "the congratulation closed by itself"
     assert screen.read_board(covered_ok=True) == behind
     driver.close_box(box)
-    screen.board_when(lambda b: b == list(range(12)), 3, what="the solved board with tile 11")
+    screen.board_when(lambda b: b == list(range(12)), what="the solved board with tile 11")
     say("solved with keys, congratulated, tile 11 shown, input meanwhile blocked")
-    d.wait_for(screen.reference_is_photo, 8, what="the reference picture after the show")
+    d.wait_for(screen.reference_is_photo, what="the reference picture after the show")
     say("reference picture restored after the show")
 
     # Credits from the menu, closed with Escape; the board as it was.
     solved = screen.read_board()
     driver.click(*screen.menu_item())
     driver.close_box(driver.wait_box(CREDITS), key="Escape")
-    screen.board_when(lambda b: b == solved, 3, what="the board as it was after the credits")
+    screen.board_when(lambda b: b == solved, what="the board as it was after the credits")
     say("credits, closed with Escape")
 
     # A burst of random input, also while boxes are up: the game stays sound and the board an
@@ -137,6 +138,6 @@ def play(driver, rng, say):
         driver.close_box(up[0])
     assert not driver.boxes(), "boxes kept coming after the burst"
     driver.check_in_place("the burst")
-    board = screen.board_when(d.is_whole, 3, what="a valid board after the burst")
+    board = screen.board_when(d.is_whole, what="a valid board after the burst")
     say("random burst: board valid")
     return board

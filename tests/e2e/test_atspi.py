@@ -8,24 +8,11 @@ congratulation.
 import os
 import random
 import re
-import subprocess
 import sys
 
 import desktop as d
+from session_bus import SessionBus
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 PIECE = re.compile(r"^ピース (\d)行(\d)列$")
 POSITION = re.compile(r"^位置 (\d)行(\d)列$")
 GREETINGS = ["蒼嶺学舎の正面玄関の写真です", "左の写真をクリックして、右の写真と同じようにしてください"]
@@ -37,41 +24,6 @@ def cell_of(match):
     return (int(match.group(1)) - 1) * 4 + int(match.group(2)) - 1
 
 
-class SessionBus:
-    """A D-Bus session bus of the test's own, on a socket in a folder only this user can enter
-    (the bus lets in this user alone besides), and the accessibility bus that AT-SPI's launcher
-    starts from it. Both stop with the test."""
-
-    def __init__(self, folder, env):
-        self.folder = os.path.join(folder, "bus")
-        os.mkdir(self.folder, 0o700)
-        config = os.path.join(self.folder, "session.conf")
-        with open(config, "w") as f:
-            f.write(BUS_CONFIG.format(folder=self.folder))
-        self.bus = subprocess.Popen(["dbus-daemon", "--config-file", config, "--print-address", "--nofork"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                    start_new_session=True)
-        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.bus.stdout.readline().strip())
-        self.launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher"], env=self.env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                         start_new_session=True)
-        d.wait_for(self._launched, 10, what="the accessibility bus")
-
-    def _launched(self):
-        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                              "string:org.a11y.Bus"], env=self.env, capture_output=True, text=True)
-        return "boolean true" in out.stdout
-
-    def stop(self):
-        for process in (self.launcher, self.bus):  # with what each started
-            try:
-                os.killpg(process.pid, 15)
-            except ProcessLookupError:
-                pass
-            d.end(process, 5)
-
-
 class Tree:
     """The game as AT-SPI shows it."""
 
@@ -79,7 +31,7 @@ class Tree:
         self.pyatspi = pyatspi
         name = os.path.basename(program)
         self.app = d.wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == name), None),
-                              15, what="the game in the accessibility tree")
+                              what="the game in the accessibility tree")
 
     def all(self):
         return self.all_under(self.app)
@@ -158,7 +110,7 @@ def play(pyatspi, GLib, tree, desk, rng):
         lambda e: described.append((e.source.name, e.any_data)), "object:property-change:accessible-description")
     context = GLib.MainContext.default()
 
-    def wait(condition, what, timeout=10):
+    def wait(condition, what, timeout=None):
         def pumped():
             while context.iteration(False):
                 pass
@@ -171,7 +123,8 @@ def play(pyatspi, GLib, tree, desk, rng):
     def close(text):
         shown, ok = wait(lambda: (b := tree.box()) and b[0] == text and b, f"the box \u201c{text}\u201d")
         tree.press(ok)
-        wait(lambda: not tree.box() or tree.box()[0] != text, f"the box \u201c{text}\u201d to close")
+        # The tree read once per look: the box may go between two reads.
+        wait(lambda: not (b := tree.box()) or b[0] != text, f"the box \u201c{text}\u201d to close")
 
     for text in GREETINGS:
         close(text)
@@ -210,7 +163,7 @@ def play(pyatspi, GLib, tree, desk, rng):
     keys = d.solve(board)
     for at in range(0, len(keys), 20):
         desk.key(*keys[at:at + 20])
-    wait(lambda: (b := tree.box()) and b[0] == CONGRATULATION, "the congratulation", timeout=20)
+    wait(lambda: (b := tree.box()) and b[0] == CONGRATULATION, "the congratulation")
     assert tree.board() == list(range(12)), tree.board()
     print(f"solved in {len(keys)} moves read from the tree, congratulated, tile 11 there too: ok", flush=True)
     close(CONGRATULATION)

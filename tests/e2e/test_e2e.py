@@ -34,8 +34,8 @@ def main(program, photo_path, under_wine=False):
             return desk.windows(d.BOX_TITLE)
 
         game = start(errors)
-        window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 15, what="the game window")
-        d.wait_for(boxes, 10, what="the first greeting")
+        window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], what="the game window")
+        d.wait_for(boxes, what="the first greeting")
         driver = d.X11Driver(desk, window, photo)
         screen = driver.screen
         assert (screen.client_width, screen.client_height) == (1135, 512), \
@@ -55,10 +55,10 @@ def main(program, photo_path, under_wine=False):
         else:
             desk.xdotool("windowactivate", "--sync", window, check=False)
             desk.key("alt+F4")
-        status = game.wait(10)
+        status = game.wait(d.PATIENCE)
         errors.seek(0)
         assert status == 0, f"exit status {status}; the program said:\n{errors.read()[-4000:]}"
-        d.wait_for(lambda: not desk.windows(d.TITLE), 10, what="the window to go")
+        d.wait_for(lambda: not desk.windows(d.TITLE), what="the window to go")
         print("closed, exit status 0: ok", flush=True)
 
         # Every start scrambles the board afresh, from the clock: two more starts, each with a
@@ -66,14 +66,14 @@ def main(program, photo_path, under_wine=False):
         boards = [first_board]
         for _ in range(2):
             again = start(subprocess.DEVNULL)
-            window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 15, what="the game window")
-            d.wait_for(boxes, 10, what="the first greeting")
+            window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], what="the game window")
+            d.wait_for(boxes, what="the first greeting")
             boards.append(d.Screen(desk, window, photo).read_board(covered_ok=True))
             again.kill()
-            again.wait(10)
+            again.wait(d.PATIENCE)
             if under_wine:
                 wine.stop()
-            d.wait_for(lambda: not desk.windows(d.TITLE), 10, what="the window to go")
+            d.wait_for(lambda: not desk.windows(d.TITLE), what="the window to go")
         seen = [c for c in range(12) if all(b[c] != "?" for b in boards)]
         shown = [tuple(b[c] for c in seen) for b in boards]
         assert len(seen) >= 6 and len(set(shown)) == 3, f"three starts, boards {boards}"

@@ -41,10 +41,10 @@ def main():
         def boxes():
             return desk.windows(d.BOX_TITLE)
 
-        window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], 20, what="the game window")
+        window = d.wait_for(lambda: (desk.windows(d.TITLE) or [None])[0], what="the game window")
         previous = None
         for _ in range(2):  # the greetings
-            box = d.wait_for(lambda: next((b for b in boxes() if b != previous), None), 10, what="a greeting")
+            box = d.wait_for(lambda: next((b for b in boxes() if b != previous), None), what="a greeting")
             desk.close_box(box, boxes)
             previous = box
 
@@ -57,17 +57,18 @@ def main():
             f"client area {screen.client_width} x {screen.client_height}, not {size[0]} x {size[1]}"
         print(f"scale {scale}: client area {size[0]} x {size[1]}: ok", flush=True)
 
-        board = screen.board_when(d.is_arrangement, 3, what="every tile, read at the scale")
+        board = screen.board_when(d.is_arrangement, what="every tile, read at the scale")
         screen.repainted()
         assert not boxes(), "a box after the greetings"
         assert screen.reference_is_photo(), "the reference picture is not the photograph resized"
         print(f"every tile and the reference picture show the photograph resized: ok ({board})",
               flush=True)
 
+        screen.activate()
         for key in ["Down", "Right", "Up", "Left", "Left", "Up"]:
             expected = d.after_key(board, key)
             desk.key(key, focus=window)
-            board = screen.board_when(lambda b: b == expected, 3, what=f"the board after {key}")
+            board = screen.board_when(lambda b: b == expected, what=f"the board after {key}")
         print("arrow keys: ok", flush=True)
 
         for _ in range(6):
@@ -77,7 +78,7 @@ def main():
             # Near a corner of the cell, where a tile of another scale's layout would not be.
             x, y = screen.cell_centre(cell)
             desk.click(x + rng.choice([-1, 1]) * screen.dev(55), y + rng.choice([-1, 1]) * screen.dev(62))
-            board = screen.board_when(lambda b: b == expected, 3,
+            board = screen.board_when(lambda b: b == expected,
                                       what=f"the board after a click on cell {cell}")
         print("clicks: ok", flush=True)
         assert game.poll() is None, "the game ended"

@@ -34,7 +34,7 @@ class Weston:
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
              "--width=1400", "--height=800", "--idle-time=0", "--debug"],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
-        d.wait_for(lambda: os.path.exists(os.path.join(self.runtime, self.socket)), 10,
+        d.wait_for(lambda: os.path.exists(os.path.join(self.runtime, self.socket)),
                    what="weston's socket")
         self.env["WAYLAND_DISPLAY"] = self.socket
         return self
@@ -71,7 +71,7 @@ def main(program, photo_path, app_id):
                 app_ids = re.findall(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', text)
                 return (titles, app_ids) if titles and app_ids else None
 
-            titles, app_ids = d.wait_for(requests, 20, what="the toplevel's title and app id")
+            titles, app_ids = d.wait_for(requests, what="the toplevel's title and app id")
             assert "xdg_wm_base" in open(protocol, encoding="utf-8", errors="replace").read(), \
                 "not a Wayland client of the xdg shell"
             assert titles[0] == d.TITLE, f"title {titles[0]!r}"
@@ -103,7 +103,7 @@ def main(program, photo_path, app_id):
                 return board
 
             try:
-                board = d.wait_for(board_drawn, 20, interval=0.5, what="the board on the output")
+                board = d.wait_for(board_drawn, interval=0.5, what="the board on the output")
             except TimeoutError:
                 # What the output last showed, kept for whoever looks into it.
                 kept = os.path.join(tempfile.gettempdir(), "puzzle-wayland-last-output.png")

@@ -52,8 +52,8 @@ class Wine:
                      "/d", str(dpi), "/f")
         self.wait()
 
-    def start(self, exe, **kwargs):
-        return self.desktop.start([WINE, exe], env=self.env, **kwargs)
+    def start(self, exe, *arguments, **kwargs):
+        return self.desktop.start([WINE, exe, *arguments], env=self.env, **kwargs)
 
     def wait(self):
         subprocess.run([WINESERVER, "-w"], env=dict(self.desktop.env, **self.env), timeout=60)

@@ -45,6 +45,14 @@ def descendants(pid):
     return found
 
 
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except FileNotFoundError:
+        return "(gone)"
+
+
 def listeners(port):
     """(address, family) of every TCP socket listening on `port`, IPv4 and IPv6."""
     found = []
@@ -124,7 +132,7 @@ def main(script):
                 password = m.group(1)
         if password is None:
             raise AssertionError("the script announced no VNC server:\n" + "".join(output))
-        wait_for(lambda: os.path.exists(report), 20, what="the game to start")
+        wait_for(lambda: os.path.exists(report), what="the game to start")
         with open(report) as f:
             display, xauthority, *rest = f.read().split("\n")
         script_pid = children(strace.pid)[0]
@@ -167,7 +175,11 @@ def main(script):
         # Ctrl-C stops everything.
         started = descendants(script_pid)
         os.kill(script_pid, signal.SIGINT)
-        wait_for(lambda: strace.poll() is not None, 20, what="the script to stop")
+        try:
+            wait_for(lambda: strace.poll() is not None, what="the script to stop")
+        except TimeoutError:
+            running = {p: command_of(p) for p in descendants(strace.pid)}
+            raise AssertionError(f"the script did not stop; still running: {running}") from None
         left = [p for p in started if os.path.exists(f"/proc/{p}")]
         check(not left, f"nothing it started is left running ({left})")
         check(not xdpyinfo_works(display, xauthority or "/dev/null"), "the display is gone")

@@ -23,7 +23,8 @@ for f in "${expected[@]}"; do [ -e "$stage/$f" ] || fail "$f not installed"; don
 [ -x "$stage/usr/bin/puzzle" ] || fail "the program is not executable"
 entry="$stage/usr/share/applications/$id.desktop"
 grep -qx 'Name\[ja\]=パズル' "$entry" || fail "desktop entry name"
-grep -qx 'Exec=puzzle' "$entry" || fail "desktop entry command"
+grep -qx 'Exec=puzzle %f' "$entry" || fail "desktop entry command (a picture opened with the game)"
+grep -qx 'MimeType=image/jpeg;image/png;' "$entry" || fail "desktop entry picture types"
 grep -qx "Icon=$id" "$entry" || fail "desktop entry icon"
 grep -q '^Categories=.*Game;' "$entry" || fail "desktop entry category"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$stage/usr/share/metainfo/$id.metainfo.xml" ||

@@ -55,6 +55,11 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 echo "desktop-file-validate: no complaint"
+# Opened from a file manager with a picture: the file goes to the game as its argument.
+grep -qx 'Exec=puzzle %f' "$unpacked/usr/share/applications/$id.desktop" || fail "the menu entry passes no file"
+grep -qx 'MimeType=image/jpeg;image/png;' "$unpacked/usr/share/applications/$id.desktop" ||
+  fail "the menu entry offers the game for no pictures"
+echo "menu entry: opens JPEG and PNG pictures"
 appstreamcli validate --no-net --explain "$unpacked/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 copyright=$unpacked/usr/share/doc/slide-puzzle/copyright
 head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -8,30 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/geometry.h"
-#include "board/notation.h"
 #include "forms/qt/widgets.h"
 #include "resources/resources.h"
 
 namespace support {
-
-float ScriptedRandom::next() {
-  const std::size_t i = std::min(static_cast<std::size_t>(drawn_), values_.size() - 1);
-  ++drawn_;
-  return values_[i];
-}
-
-RandomOverride::RandomOverride(forms::RandomSource& source) {
-  struct Borrowed : forms::RandomSource {
-    forms::RandomSource& inner;
-    explicit Borrowed(forms::RandomSource& s) : inner(s) {}
-    void seedFromClock() override { inner.seedFromClock(); }
-    float next() override { return inner.next(); }
-  };
-  previous_ = forms::SetRandomSource(std::make_unique<Borrowed>(source));
-}
-
-RandomOverride::~RandomOverride() { forms::SetRandomSource(std::move(previous_)); }
 
 Game::Game(std::vector<float> randomValues)
     : random(std::move(randomValues)), greetings(showAndGreet(form)) {}
@@ -48,33 +28,6 @@ std::vector<Shown> showAndGreet(Form1& form) {
 
 QWindow* Game::window() const { return forms::qt::windowOf(form)->windowHandle(); }
 
-void setBoard(Form1& form, const QString& picture) {
-  std::optional<board::Board> board = board::parse(picture.toStdString());
-  if (!board) throw std::invalid_argument("no board: " + picture.toStdString());
-  board->setGapTileShown(form.board().gapTileShown());
-  form.SetBoard(*board);
-}
-
-QString boardPicture(const Form1& form) {
-  QString cells[board::Cells];
-  for (int k = 0; k < board::TileCount; ++k) {
-    const auto& tile = form.Picture2[k];
-    const int cell = board::CellAtPosition(tile.Left(), tile.Top());
-    if (cell < 0) return QStringLiteral("tile %1 off the cells at (%2, %3)").arg(k).arg(tile.Left()).arg(tile.Top());
-    cells[cell] += QChar::fromLatin1(board::tileMark(k));
-  }
-  QStringList rows;
-  for (int r = 0; r < board::Rows; ++r) {
-    QStringList cs;
-    for (int c = 0; c < board::Columns; ++c) {
-      const QString& at = cells[board::CellAt(r, c)];
-      cs << (at.isEmpty() ? QStringLiteral("?") : at);
-    }
-    rows << cs.join(' ');
-  }
-  return rows.join('/');
-}
-
 QPoint clientToWindow(const Form1& form, QPoint clientPos) {
   return forms::qt::clientAreaOf(form)->mapTo(forms::qt::windowOf(form), clientPos);
 }
@@ -88,9 +41,13 @@ void clickAt(Form1& form, QPoint clientPos) {
                     clientToWindow(form, clientPos));
 }
 
-void clickControl(Form1& form, const forms::Control& control) {
+QRect clientRect(const Form1& form, const forms::Control& control) {
   const QWidget* w = forms::qt::widgetOf(control);
-  clickAt(form, w->geometry().center());
+  return QRect(w->mapTo(forms::qt::clientAreaOf(form), QPoint(0, 0)), w->size());
+}
+
+void clickControl(Form1& form, const forms::Control& control) {
+  clickAt(form, clientRect(form, control).center());
 }
 
 void chooseCredits(Form1& form) {
@@ -135,15 +92,18 @@ void settle() {
 
 void quietOffscreenNotices() {
   static QtMessageHandler previous = nullptr;
-  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text == QLatin1String("This plugin does not support propagateSizeHints()") ||
-        text == QLatin1String("This plugin does not support raise()"))
-      return;
-    if (previous) previous(type, context, text);
-  });
+  previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+            text == QLatin1String("This plugin does not support raise()"))
+          return;
+        if (previous) previous(type, context, text);
+      });
 }
 
-QImage grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage grab(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 const QImage& photo() {
   static const QImage image = [] {

@@ -1,5 +1,6 @@
-// support.h: fixtures shared by the behaviour tests: a window with a known random sequence,
-// boards written as small pictures, real key and mouse events, and message-box capture.
+// support.h: fixtures shared by the behaviour tests on Qt: a window with a known random sequence,
+// real key and mouse events, and message-box capture (with what every test of the game shares,
+// tests/shared/game.h).
 #pragma once
 
 #include <QImage>
@@ -13,49 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "forms/random.h"
+#include "../shared/game.h"
 #include "window/form1.h"
 
 namespace support {
-
-// A random source that plays a fixed list of numbers, then repeats the last one, and counts
-// how many it has handed out. Clock seeding is ignored.
-class ScriptedRandom : public forms::RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
-  void seedFromClock() override {}
-  float next() override;
-  int drawn() const { return drawn_; }
-
- private:
-  std::vector<float> values_;
-  int drawn_ = 0;
-};
-
-// A seeded generator for which "seeding from the clock" means starting over from its seed, so
-// that a run is the same every time.
-class FixedSeedRandom : public forms::SeededRandom {
- public:
-  explicit FixedSeedRandom(std::uint64_t seed) : forms::SeededRandom(seed), seed_(seed) {}
-  void seedFromClock() override { seed(seed_); }
-
- private:
-  std::uint64_t seed_;
-};
-
-// While alive, the program draws from `source` (which it does not own).
-class RandomOverride {
- public:
-  explicit RandomOverride(forms::RandomSource& source);
-  ~RandomOverride();
-
- private:
-  std::unique_ptr<forms::RandomSource> previous_;
-};
-
-// 0.3 always makes Up, which the solved board cannot play: the start-up shuffle then leaves
-// every tile at home.
-inline constexpr float NeverMoves = 0.3f;
 
 // What a message box showed.
 struct Shown {
@@ -79,22 +41,14 @@ struct Game {
 // Shows `form` and closes its greeting boxes; returns them.
 std::vector<Shown> showAndGreet(Form1& form);
 
-// Boards as small pictures (board/notation.h), rows separated by '/': "0 1 2 3/4 5 6 7/8 9 A ."
-// puts tile k at the cell where its digit stands (A for 10) and tile 11, the gap, at the '.'.
-// Tile 11 stays shown or hidden as it was.
-void setBoard(Form1& form, const QString& picture);
-// Every tile at home.
-inline const QString Solved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 A .");
-// One move from solved: Left, or a click on tile 10, solves it.
-inline const QString OneMoveFromSolved = QStringLiteral("0 1 2 3/4 5 6 7/8 9 . A");
-QString boardPicture(const Form1& form);  // the same notation, read back from the tiles' positions
-
 // Real events through the window system, so modality and focus apply as for a player.
 void pressKey(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void clickAt(Form1& form, QPoint clientPos);       // left click at a point of the client area
+void clickAt(Form1& form, QPoint clientPos);  // left click at a point of the client area
 void clickControl(Form1& form, const forms::Control& control);  // at the control's centre
 void chooseCredits(Form1& form);  // a click on the menu item 作成者
 QPoint clientToWindow(const Form1& form, QPoint clientPos);
+// Where a control's widget stands in the client area (its parent may be a group within it).
+QRect clientRect(const Form1& form, const forms::Control& control);
 
 // Watches for message boxes. With autoClose, each is closed with OK as soon as it is shown;
 // otherwise it stays up until the test closes it (closeActive) or an action runs on it.

@@ -1,16 +1,15 @@
-// test_forms.cpp: the forms layer on its own, on a small form: key codes, clicks, persistent
-// drawing, message boxes and the random source.
+// test_forms.cpp: the forms layer on its own on Qt, on a small form: key codes, clicks, persistent
+// drawing, message boxes and drops.
 #include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <cmath>
 
 #include "forms/command_button.h"
 #include "forms/form.h"
 #include "forms/message_box.h"
 #include "forms/picture_box.h"
 #include "forms/qt/widgets.h"
-#include "forms/random.h"
 #include "support.h"
 
 namespace {
@@ -40,7 +39,8 @@ std::shared_ptr<const forms::Image> gradient(int w, int h) {
   auto image = std::make_shared<forms::Image>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      image->setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 16 | y << 8 | ((x + y) & 0xFF)));
+      image->setPixel(
+          x, y, 0xFF000000u | static_cast<std::uint32_t>(x << 16 | y << 8 | ((x + y) & 0xFF)));
   return image;
 }
 
@@ -69,7 +69,8 @@ class FormsTest : public QObject {
     QTest::newRow("keypad 9") << int(Qt::Key_9) << int(Qt::KeypadModifier) << 105 << 0;
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 107 << 0;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0;
-    QTest::newRow("keypad arrow, Num Lock off") << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 38 << 0;
+    QTest::newRow("keypad arrow, Num Lock off")
+        << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 38 << 0;
     QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 112 << 0;
     QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 123 << 0;
     QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0;
@@ -139,7 +140,8 @@ class FormsTest : public QObject {
     std::vector<int> codes;
     form.button.KeyDown = [&](forms::KeyCode& k, std::int16_t) { codes.push_back(k); };
     form.button.SetFocus();
-    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) QTest::keyClick(form.window(), k);
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down})
+      QTest::keyClick(form.window(), k);
     QCOMPARE(codes, (std::vector<int>{37, 38, 39, 40}));
     QCOMPARE(forms::qt::windowOf(form)->focusWidget(), forms::qt::widgetOf(form.button));
     QCOMPARE(form.buttonClicks, 0);
@@ -168,7 +170,8 @@ class FormsTest : public QObject {
     const auto* widget = qobject_cast<const QPushButton*>(forms::qt::widgetOf(form.button));
     QTest::simulateEvent(form.window(), true, key, Qt::NoModifier, QString(), false);
     QVERIFY(widget->isDown());
-    for (int i = 0; i < 3; ++i) QTest::simulateEvent(form.window(), true, key, Qt::NoModifier, QString(), true);
+    for (int i = 0; i < 3; ++i)
+      QTest::simulateEvent(form.window(), true, key, Qt::NoModifier, QString(), true);
     QCOMPARE(form.buttonClicks, 0);
     QTest::simulateEvent(form.window(), false, key, Qt::NoModifier, QString(), false);
     QCOMPARE(form.buttonClicks, 1);
@@ -274,7 +277,8 @@ class FormsTest : public QObject {
       resampled.emplace_back(w, h);
       forms::Image to(w, h);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) to.setPixel(x, y, from.pixel(x * from.width / w, y * from.height / h));
+        for (int x = 0; x < w; ++x)
+          to.setPixel(x, y, from.pixel(x * from.width / w, y * from.height / h));
       return to;
     };
     auto device = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
@@ -294,14 +298,16 @@ class FormsTest : public QObject {
     // Device pixels of the drawing area, away from the circle.
     for (const QPoint p : {QPoint(0, 0), QPoint(37, 21), QPoint(device(97) - 1, device(77) - 1)}) {
       QCOMPARE(left.pixel(frame + p.x(), frame + p.y()), scaled.pixel(p.x(), p.y()));
-      QCOMPARE(right.pixel(frame + p.x(), frame + p.y()), scaled.pixel(device(50) + p.x(), device(20) + p.y()));
+      QCOMPARE(right.pixel(frame + p.x(), frame + p.y()),
+               scaled.pixel(device(50) + p.x(), device(20) + p.y()));
     }
     // The circle around (40, 30) of the drawing, radius 8: filled inside, its outline at the
     // edge, the picture just beyond.
     const int cx = frame + device(40), cy = frame + device(30), r = device(8);
     QCOMPARE(right.pixel(cx, cy), forms::toArgb(0x00FF00));
     QCOMPARE(right.pixel(cx + r - 1, cy), forms::toArgb(0x0000FF));
-    QCOMPARE(right.pixel(cx + r + 1, cy), scaled.pixel(device(50) + cx + r + 1 - frame, device(20) + cy - frame));
+    QCOMPARE(right.pixel(cx + r + 1, cy),
+             scaled.pixel(device(50) + cx + r + 1 - frame, device(20) + cy - frame));
 
     // A stored picture comes resampled from its top-left corner inside the frame.
     resampled.clear();
@@ -342,30 +348,58 @@ class FormsTest : public QObject {
     QCOMPARE(buttons, 1);
   }
 
-  // Each seeding from the clock starts a sequence of its own, never the unseeded one.
-  void clockSeeding() {
-    forms::SeededRandom unseeded, first, second;
-    first.seedFromClock();
-    second.seedFromClock();
-    QVERIFY(first.state() != unseeded.state());
-    QVERIFY(second.state() != first.state());
-    QVERIFY(first.next() != second.next());
+  // Files dragged from a file manager onto any place of the window, a control too, reach the
+  // form: the first local file, by its path and name; a drag with nothing local is refused at
+  // the door and delivers nothing.
+  void drops_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("onControl");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("path");  // what FileDropped receives, empty for nothing
+    const QUrl first = QUrl::fromLocalFile("/tmp/写真/一枚目.jpg");
+    const QUrl second = QUrl::fromLocalFile("/tmp/二枚目.png");
+    const QUrl remote("https://example.org/photo.jpg");
+    QTest::newRow("a file, on the window")
+        << QList<QUrl>{first} << false << true << "/tmp/写真/一枚目.jpg";
+    QTest::newRow("a file, on a picture area")
+        << QList<QUrl>{first} << true << true << "/tmp/写真/一枚目.jpg";
+    QTest::newRow("two files: the first")
+        << QList<QUrl>{first, second} << false << true << "/tmp/写真/一枚目.jpg";
+    QTest::newRow("a remote address, then a file")
+        << QList<QUrl>{remote, second} << false << true << "/tmp/二枚目.png";
+    QTest::newRow("a remote address only") << QList<QUrl>{remote} << false << false << "";
+    QTest::newRow("text, no address") << QList<QUrl>{} << false << false << "";
   }
 
-  // Every number is below 1 and a whole multiple of 2^-24.
-  void randomNumbers() {
-    forms::SeededRandom random(99);
-    double sum = 0;
-    for (int i = 0; i < 100000; ++i) {
-      const float r = random.next();
-      QVERIFY(r >= 0.0f && r < 1.0f);
-      const double scaled = static_cast<double>(r) * 16777216.0;
-      QCOMPARE(scaled, std::floor(scaled));
-      sum += r;
+  void drops() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, onControl);
+    QFETCH(bool, accepted);
+    QFETCH(QString, path);
+    SmallForm form;
+    std::vector<std::pair<std::string, std::string>> dropped;  // (path, name)
+    form.FileDropped = [&](const forms::FileIn& f) { dropped.emplace_back(f.Path(), f.Name()); };
+    QWidget* target = onControl ? forms::qt::widgetOf(form.left) : forms::qt::windowOf(form);
+    const QPointF at(5, 5);
+    QMimeData data;
+    if (urls.isEmpty())
+      data.setText("一枚目.jpg");
+    else
+      data.setUrls(urls);
+
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (!accepted) {
+      QVERIFY(dropped.empty());
+      return;
     }
-    QVERIFY(std::fabs(sum / 100000 - 0.5) < 0.01);
-    forms::SeededRandom a(5), b(5);
-    for (int i = 0; i < 10; ++i) QCOMPARE(a.next(), b.next());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(dropped.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(dropped[0].first), path);
+    QCOMPARE(QString::fromStdString(dropped[0].second), path.section('/', -1));
   }
 };
 

@@ -20,7 +20,8 @@ bool referenceShowsPhoto(const Form1& form) {
   const int b = form.Picture3.borderWidth();
   const QSize inner(form.Picture3.Width() - 2 * b, form.Picture3.Height() - 2 * b);
   const QImage shown = support::grab(forms::qt::widgetOf(form.Picture3));
-  return shown.copy(QRect(QPoint(b, b), inner)) == support::photo().copy(QRect(QPoint(0, 0), inner));
+  return shown.copy(QRect(QPoint(b, b), inner)) ==
+         support::photo().copy(QRect(QPoint(0, 0), inner));
 }
 
 bool platformTimerRunning(const Form1& form) { return forms::qt::timerRunning(form.Timer1); }
@@ -49,7 +50,8 @@ class MessagesTest : public QObject {
     form.Show();
     QTRY_COMPARE(boxes.count(), 2);
     QCOMPARE(boxes.shown()[0].text, QStringLiteral("蒼嶺学舎の正面玄関の写真です"));
-    QCOMPARE(boxes.shown()[1].text, QStringLiteral("左の写真をクリックして、右の写真と同じようにしてください"));
+    QCOMPARE(boxes.shown()[1].text,
+             QStringLiteral("左の写真をクリックして、右の写真と同じようにしてください"));
     for (const auto& shown : boxes.shown()) {
       QCOMPARE(shown.title, Title);
       QCOMPARE(shown.icon, QMessageBox::Information);
@@ -124,7 +126,8 @@ class MessagesTest : public QObject {
     tick(59);
     QVERIFY(!referenceShowsPhoto(game.form));  // the sparks
     while (!referenceShowsPhoto(game.form) && ticks < 1000) tick(1);
-    QVERIFY2(ticks > 100 && ticks < 200, qPrintable(QStringLiteral("over after %1 ticks").arg(ticks)));
+    QVERIFY2(ticks > 100 && ticks < 200,
+             qPrintable(QStringLiteral("over after %1 ticks").arg(ticks)));
     tick(500);
     QVERIFY(referenceShowsPhoto(game.form));
     // Over, the show wakes the program no more: the timer stays on, the platform's is stopped.

@@ -13,12 +13,12 @@ using support::Solved;
 
 namespace {
 
-
 // The same picture with the contents of two cells exchanged.
 QString swapCells(const QString& picture, int a, int b) {
   QStringList tiles = QString(picture).replace('/', ' ').split(' ');
   tiles.swapItemsAt(a, b);
-  return tiles.mid(0, 4).join(' ') + '/' + tiles.mid(4, 4).join(' ') + '/' + tiles.mid(8, 4).join(' ');
+  return tiles.mid(0, 4).join(' ') + '/' + tiles.mid(4, 4).join(' ') + '/' +
+         tiles.mid(8, 4).join(' ');
 }
 
 // The solved layout with the gap moved to `cell` by exchanging tile 11 with the tile there.
@@ -53,8 +53,10 @@ class PlayTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("expected");
-    const std::pair<Qt::Key, const char*> arrows[] = {
-        {Qt::Key_Left, "Left"}, {Qt::Key_Up, "Up"}, {Qt::Key_Right, "Right"}, {Qt::Key_Down, "Down"}};
+    const std::pair<Qt::Key, const char*> arrows[] = {{Qt::Key_Left, "Left"},
+                                                      {Qt::Key_Up, "Up"},
+                                                      {Qt::Key_Right, "Right"},
+                                                      {Qt::Key_Down, "Down"}};
     for (int cell = 0; cell < 12; ++cell) {
       for (auto [key, name] : arrows) {
         const int from = sourceCell(key, cell);
@@ -68,11 +70,12 @@ class PlayTest : public QObject {
     QTest::newRow("letter moves nothing") << board << int(Qt::Key_A) << 0 << board;
     QTest::newRow("Shift alone moves nothing") << board << int(Qt::Key_Shift) << 0 << board;
     QTest::newRow("Enter moves nothing") << board << int(Qt::Key_Return) << 0 << board;
-    QTest::newRow("keypad 2 moves nothing") << board << int(Qt::Key_2) << int(Qt::KeypadModifier) << board;
-    QTest::newRow("Shift+Down moves like Down") << board << int(Qt::Key_Down) << int(Qt::ShiftModifier)
-                                                << swapCells(board, 5, 1);
-    QTest::newRow("Ctrl+Left moves like Left") << board << int(Qt::Key_Left) << int(Qt::ControlModifier)
-                                               << swapCells(board, 5, 6);
+    QTest::newRow("keypad 2 moves nothing")
+        << board << int(Qt::Key_2) << int(Qt::KeypadModifier) << board;
+    QTest::newRow("Shift+Down moves like Down")
+        << board << int(Qt::Key_Down) << int(Qt::ShiftModifier) << swapCells(board, 5, 1);
+    QTest::newRow("Ctrl+Left moves like Left")
+        << board << int(Qt::Key_Left) << int(Qt::ControlModifier) << swapCells(board, 5, 6);
   }
 
   void keyMoves() {
@@ -89,7 +92,8 @@ class PlayTest : public QObject {
     // Only the solved board reports completion; each key event that leaves it solved does.
     const bool solved = expected == Solved;
     QCOMPARE(game.form.Picture2[11].Visible(), solved);
-    const bool withModifierKey = Qt::KeyboardModifiers(modifiers) & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool withModifierKey =
+        Qt::KeyboardModifiers(modifiers) & (Qt::ShiftModifier | Qt::ControlModifier);
     const int keyEvents = withModifierKey ? 2 : 1;
     QCOMPARE(boxes.count(), solved ? keyEvents : 0);
   }
@@ -122,22 +126,20 @@ class PlayTest : public QObject {
 
   // ---- pointer moves
 
+  // A real click reaches the tile under the pointer, wherever the tile stands now: one of each
+  // kind of move (the board's own table, tests/board, has every case of the rule).
   void pointerMoves_data() {
     QTest::addColumn<QString>("board");
     QTest::addColumn<int>("clicked");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one cell, right of the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5";
-    QTest::newRow("one cell, left of the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5";
-    QTest::newRow("one cell, above the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5";
-    QTest::newRow("one cell, below the gap") << "0 1 2 3/4 . 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5";
-    QTest::newRow("two cells, right of the gap") << "0 1 2 3/. 4 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5";
-    QTest::newRow("two cells, left of the gap") << "0 1 2 3/4 6 . 7/8 9 A 5" << 4 << "0 1 2 3/. 4 6 7/8 9 A 5";
-    QTest::newRow("three cells, gap at the left") << "0 1 2 3/. 4 5 6/8 9 A 7" << 6 << "0 1 2 3/4 5 6 ./8 9 A 7";
-    QTest::newRow("three cells, gap at the right") << "0 1 2 3/4 5 6 ./8 9 A 7" << 4 << "0 1 2 3/. 4 5 6/8 9 A 7";
-    QTest::newRow("two cells, below the gap") << "0 . 2 3/4 1 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5";
-    QTest::newRow("two cells, above the gap") << "0 1 2 3/4 9 6 7/8 . A 5" << 1 << "0 . 2 3/4 1 6 7/8 9 A 5";
-    QTest::newRow("diagonal neighbour moves nothing") << "0 1 2 3/4 . 6 7/8 9 A 5" << 0 << "0 1 2 3/4 . 6 7/8 9 A 5";
-    QTest::newRow("knight's move away moves nothing") << "0 1 2 3/4 . 6 7/8 9 A 5" << 3 << "0 1 2 3/4 . 6 7/8 9 A 5";
+    QTest::newRow("one cell, right of the gap")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "0 1 2 3/4 6 . 7/8 9 A 5";
+    QTest::newRow("three cells, gap at the right")
+        << "0 1 2 3/4 5 6 ./8 9 A 7" << 4 << "0 1 2 3/. 4 5 6/8 9 A 7";
+    QTest::newRow("two cells, below the gap")
+        << "0 . 2 3/4 1 6 7/8 9 A 5" << 9 << "0 1 2 3/4 9 6 7/8 . A 5";
+    QTest::newRow("diagonal neighbour moves nothing")
+        << "0 1 2 3/4 . 6 7/8 9 A 5" << 0 << "0 1 2 3/4 . 6 7/8 9 A 5";
   }
 
   void pointerMoves() {
@@ -207,7 +209,7 @@ class PlayTest : public QObject {
     const QImage shown = support::grab(forms::qt::widgetOf(tile));
     const int b = tile.borderWidth();
     QCOMPARE(shown.pixel(b, b), support::photo().pixel(396, 294));
-    QCOMPARE(forms::qt::widgetOf(tile)->geometry().topLeft(), QPoint(406, 310));
+    QCOMPARE(support::clientRect(game.form, tile).topLeft(), QPoint(406, 310));
   }
 
   void onlyTenAndElevenSwappedIsNotSolved() {
@@ -229,16 +231,16 @@ class PlayTest : public QObject {
     support::pressKey(game.form, Qt::Key_Left);
     QCOMPARE(boxes.count(), 1);
     support::pressKey(game.form, Qt::Key_A);
-    support::pressKey(game.form, Qt::Key_Up);                      // barred by the bottom edge
-    support::clickControl(game.form, game.form.Picture2[11]);      // tile 11 itself, now shown
-    support::clickControl(game.form, game.form.Picture2[0]);       // a tile that cannot move
+    support::pressKey(game.form, Qt::Key_Up);                  // barred by the bottom edge
+    support::clickControl(game.form, game.form.Picture2[11]);  // tile 11 itself, now shown
+    support::clickControl(game.form, game.form.Picture2[0]);   // a tile that cannot move
     QCOMPARE(boxes.count(), 5);
     support::pressKey(game.form, Qt::Key_Down);
     QCOMPARE(boxes.count(), 5);
     QCOMPARE(support::boardPicture(game.form), QStringLiteral("0 1 2 3/4 5 6 ./8 9 A 7"));
     QWidget* eleven = forms::qt::widgetOf(game.form.Picture2[11]);
     QVERIFY(eleven->isVisible());
-    QCOMPARE(eleven->geometry().topLeft(), QPoint(406, 163));
+    QCOMPARE(support::clientRect(game.form, game.form.Picture2[11]).topLeft(), QPoint(406, 163));
     // The shown tile takes part in moves by click too.
     support::clickControl(game.form, game.form.Picture2[5]);
     QCOMPARE(support::boardPicture(game.form), QStringLiteral("0 1 2 3/4 . 5 6/8 9 A 7"));
@@ -301,7 +303,8 @@ class PlayTest : public QObject {
       bool elevenVisible = true;
       Form1* form = nullptr;
       bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && form) {
+        if (e->type() == QEvent::Show && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && form) {
           boardAtShow = support::boardPicture(*form);
           elevenVisible = form->Picture2[11].Visible();
         }
@@ -339,7 +342,11 @@ class PlayTest : public QObject {
     support::clickControl(game.form, game.form.Command1);
     QVERIFY(support::boardPicture(game.form) != Solved);
     support::settle();
-    for (int k = 0; k < 12; ++k) QVERIFY2(counters[static_cast<std::size_t>(k)]->paints <= 1, qPrintable(QStringLiteral("tile %1 painted %2 times").arg(k).arg(counters[static_cast<std::size_t>(k)]->paints)));
+    for (int k = 0; k < 12; ++k)
+      QVERIFY2(counters[static_cast<std::size_t>(k)]->paints <= 1,
+               qPrintable(QStringLiteral("tile %1 painted %2 times")
+                              .arg(k)
+                              .arg(counters[static_cast<std::size_t>(k)]->paints)));
   }
 
   // ---- routing of keys
@@ -426,7 +433,8 @@ class PlayTest : public QObject {
     QTRY_VERIFY(!closed.isEmpty());
     QTRY_COMPARE(focused(game.form), forms::qt::widgetOf(game.form.Command1));
     QTest::keyRelease(game.window(), Qt::Key_Return);
-    QCOMPARE(closed, fromMenu ? QStringLiteral("作成：創作計算部") : QStringLiteral("すごいですね！　完成しました"));
+    QCOMPARE(closed, fromMenu ? QStringLiteral("作成：創作計算部")
+                              : QStringLiteral("すごいですね！　完成しました"));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(game.random.drawn(), drawn);  // no shuffle
     QCOMPARE(support::boardPicture(game.form), Solved);

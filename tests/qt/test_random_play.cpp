@@ -36,7 +36,9 @@ struct Model {
       if (at[static_cast<std::size_t>(c)] != c) return false;
     return true;
   }
-  void swap(int a, int b) { std::swap(at[static_cast<std::size_t>(a)], at[static_cast<std::size_t>(b)]); }
+  void swap(int a, int b) {
+    std::swap(at[static_cast<std::size_t>(a)], at[static_cast<std::size_t>(b)]);
+  }
   void check() {
     if (!solved()) return;
     elevenShown = true;
@@ -71,7 +73,8 @@ struct Model {
     check();
   }
   void shuffle(forms::RandomSource& random) {
-    for (int pass = 0; pass < 1250; ++pass) moveTileInto(37 + static_cast<int>(random.next() * 4.0), true);
+    for (int pass = 0; pass < 1250; ++pass)
+      moveTileInto(37 + static_cast<int>(random.next() * 4.0), true);
     elevenShown = false;
   }
 };
@@ -113,7 +116,8 @@ class RandomPlayTest : public QObject {
     QString openFault;
     boxes.onEachBox([&](QMessageBox*) {
       std::vector<std::pair<float, float>> before;
-      for (int k = 0; k < 12; ++k) before.emplace_back(form.Picture2[k].Left(), form.Picture2[k].Top());
+      for (int k = 0; k < 12; ++k)
+        before.emplace_back(form.Picture2[k].Left(), form.Picture2[k].Top());
       const bool elevenShown = form.Picture2[11].Visible();
       const int shown = boxes.count();
       const int extra = std::uniform_int_distribution<int>(-2, 3)(pick);  // none at half of them
@@ -124,19 +128,22 @@ class RandomPlayTest : public QObject {
           case 2: QTest::keyClick(window, Qt::Key_A); break;
           case 3: {
             const auto& tile = form.Picture2[std::uniform_int_distribution<int>(0, 11)(pick)];
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              support::clientToWindow(form, forms::qt::widgetOf(tile)->geometry().center()));
+            QTest::mouseClick(
+                window, Qt::LeftButton, Qt::NoModifier,
+                support::clientToWindow(form, support::clientRect(form, tile).center()));
             break;
           }
           case 4:
-            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                              support::clientToWindow(form, forms::qt::widgetOf(form.Command1)->geometry().center()));
+            QTest::mouseClick(
+                window, Qt::LeftButton, Qt::NoModifier,
+                support::clientToWindow(form, support::clientRect(form, form.Command1).center()));
             break;
           default: support::chooseCredits(form);
         }
       }
       for (int k = 0; k < 12 && openFault.isEmpty(); ++k)
-        if (before[static_cast<std::size_t>(k)] != std::pair(form.Picture2[k].Left(), form.Picture2[k].Top()))
+        if (before[static_cast<std::size_t>(k)] !=
+            std::pair(form.Picture2[k].Left(), form.Picture2[k].Top()))
           openFault = QStringLiteral("tile %1 moved while box %2 was up").arg(k).arg(shown);
       if (openFault.isEmpty() && form.Picture2[11].Visible() != elevenShown)
         openFault = QStringLiteral("tile 11 shown or hidden while box %1 was up").arg(shown);
@@ -150,7 +157,8 @@ class RandomPlayTest : public QObject {
 
     auto widget = [&](const forms::Control& c) { return forms::qt::widgetOf(c); };
     auto clickOn = [&](QPoint clientPos) {
-      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, support::clientToWindow(form, clientPos));
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                        support::clientToWindow(form, clientPos));
     };
     auto focusIs = [&](const forms::Control& c) { return top->focusWidget() == widget(c); };
 
@@ -160,15 +168,15 @@ class RandomPlayTest : public QObject {
       int code;  // the key code the program sees for the main key
     };
     const KeyChoice keys[] = {
-        {Qt::Key_Left, Qt::NoModifier, 37},      {Qt::Key_Up, Qt::NoModifier, 38},
-        {Qt::Key_Right, Qt::NoModifier, 39},     {Qt::Key_Down, Qt::NoModifier, 40},
-        {Qt::Key_Left, Qt::NoModifier, 37},      {Qt::Key_Up, Qt::NoModifier, 38},
-        {Qt::Key_Right, Qt::NoModifier, 39},     {Qt::Key_Down, Qt::NoModifier, 40},
-        {Qt::Key_Down, Qt::ShiftModifier, 40},   {Qt::Key_Left, Qt::ControlModifier, 37},
-        {Qt::Key_A, Qt::NoModifier, 65},         {Qt::Key_5, Qt::NoModifier, 53},
-        {Qt::Key_8, Qt::KeypadModifier, 104},    {Qt::Key_Return, Qt::NoModifier, 13},
-        {Qt::Key_Escape, Qt::NoModifier, 27},    {Qt::Key_F5, Qt::NoModifier, 116},
-        {Qt::Key_Space, Qt::NoModifier, 32},     {Qt::Key_Shift, Qt::NoModifier, 16},
+        {Qt::Key_Left, Qt::NoModifier, 37},    {Qt::Key_Up, Qt::NoModifier, 38},
+        {Qt::Key_Right, Qt::NoModifier, 39},   {Qt::Key_Down, Qt::NoModifier, 40},
+        {Qt::Key_Left, Qt::NoModifier, 37},    {Qt::Key_Up, Qt::NoModifier, 38},
+        {Qt::Key_Right, Qt::NoModifier, 39},   {Qt::Key_Down, Qt::NoModifier, 40},
+        {Qt::Key_Down, Qt::ShiftModifier, 40}, {Qt::Key_Left, Qt::ControlModifier, 37},
+        {Qt::Key_A, Qt::NoModifier, 65},       {Qt::Key_5, Qt::NoModifier, 53},
+        {Qt::Key_8, Qt::KeypadModifier, 104},  {Qt::Key_Return, Qt::NoModifier, 13},
+        {Qt::Key_Escape, Qt::NoModifier, 27},  {Qt::Key_F5, Qt::NoModifier, 116},
+        {Qt::Key_Space, Qt::NoModifier, 32},   {Qt::Key_Shift, Qt::NoModifier, 16},
     };
 
     const auto started = std::chrono::steady_clock::now();
@@ -176,13 +184,15 @@ class RandomPlayTest : public QObject {
       const int roll = std::uniform_int_distribution<int>(0, 999)(pick);
       QString what;
       if (roll < 520) {  // a key to whatever has the focus
-        const KeyChoice& k = keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(pick)];
+        const KeyChoice& k =
+            keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(pick)];
         what = QStringLiteral("key %1 mods %2").arg(k.key).arg(int(k.modifiers));
         const bool swallowed = focusIs(form.Picture3);
         const bool onButton = focusIs(form.Command1);
         QTest::keyClick(window, k.key, k.modifiers);
         if (!swallowed) {
-          if (k.modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) model.moveTileInto(0);  // the modifier's own key-down
+          // The modifier's own key-down comes first.
+          if (k.modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) model.moveTileInto(0);
           const int congratulated = model.congratulations;
           model.moveTileInto(k.code);
           // Space and Return press the button when they come up again, unless the key going
@@ -194,11 +204,11 @@ class RandomPlayTest : public QObject {
       } else if (roll < 900) {  // a click on a tile, or where hidden tile 11 leaves the gap
         const int tile = std::uniform_int_distribution<int>(0, 11)(pick);
         what = QStringLiteral("click tile %1").arg(tile);
-        clickOn(widget(form.Picture2[tile])->geometry().center());
+        clickOn(support::clientRect(form, form.Picture2[tile]).center());
         if (tile != 11 || model.elevenShown) model.click(tile);
       } else if (roll < 930) {
         what = QStringLiteral("click reference picture");
-        clickOn(widget(form.Picture3)->geometry().center());
+        clickOn(support::clientRect(form, form.Picture3).center());
       } else if (roll < 950) {
         what = QStringLiteral("click background");
         clickOn(QPoint(std::uniform_int_distribution<int>(0, 400)(pick), 480));
@@ -206,11 +216,12 @@ class RandomPlayTest : public QObject {
         const bool back = roll % 2;
         what = back ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
         const bool swallowed = focusIs(form.Picture3);
-        QTest::keyClick(window, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClick(window, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
         if (back && !swallowed) model.moveTileInto(0);  // Shift's own key-down, before the Tab
       } else if (roll < 988) {
         what = QStringLiteral("click Shuffle");
-        clickOn(widget(form.Command1)->geometry().center());
+        clickOn(support::clientRect(form, form.Command1).center());
         model.shuffle(modelRandom);
       } else if (roll < 990) {
         // No control has the focus: keys go to the window's own handler.
@@ -225,29 +236,51 @@ class RandomPlayTest : public QObject {
       }
 
       if (!openFault.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): %4").arg(seed).arg(n).arg(what).arg(openFault)));
+        QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): %4")
+                             .arg(seed)
+                             .arg(n)
+                             .arg(what)
+                             .arg(openFault)));
       for (int tile = 0; tile < 12; ++tile) {
         const int cell = model.cellOf(tile);
         const auto& t = form.Picture2[tile];
         if (t.Left() != board::CellLeft(cell) || t.Top() != board::CellTop(cell))
-          QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): tile %4 at (%5, %6), model says cell %7; board %8")
-                               .arg(seed).arg(n).arg(what).arg(tile).arg(t.Left()).arg(t.Top()).arg(cell)
-                               .arg(support::boardPicture(form))));
+          QFAIL(qPrintable(
+              QStringLiteral(
+                  "seed %1, event %2 (%3): tile %4 at (%5, %6), model says cell %7; board %8")
+                  .arg(seed)
+                  .arg(n)
+                  .arg(what)
+                  .arg(tile)
+                  .arg(t.Left())
+                  .arg(t.Top())
+                  .arg(cell)
+                  .arg(support::boardPicture(form))));
       }
       if (form.Picture2[11].Visible() != model.elevenShown)
         QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): tile 11 visible %4, model %5")
-                             .arg(seed).arg(n).arg(what).arg(form.Picture2[11].Visible()).arg(model.elevenShown)));
+                             .arg(seed)
+                             .arg(n)
+                             .arg(what)
+                             .arg(form.Picture2[11].Visible())
+                             .arg(model.elevenShown)));
       if (boxes.count() != model.congratulations)
         QFAIL(qPrintable(QStringLiteral("seed %1, event %2 (%3): %4 boxes, model %5")
-                             .arg(seed).arg(n).arg(what).arg(boxes.count()).arg(model.congratulations)));
+                             .arg(seed)
+                             .arg(n)
+                             .arg(what)
+                             .arg(boxes.count())
+                             .arg(model.congratulations)));
       if (n % 1000 == 0) QCoreApplication::processEvents();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    qInfo("%d random events, seed %u: %d congratulations, %d events while one was up, %.1f s", events,
-          seed, model.congratulations, whileOpen, seconds);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    qInfo("%d random events, seed %u: %d congratulations, %d events while one was up, %.1f s",
+          events, seed, model.congratulations, whileOpen, seconds);
     QVERIFY(model.congratulations > 0);
     QVERIFY(whileOpen > 0);
-    for (const auto& shown : boxes.shown()) QCOMPARE(shown.text, QStringLiteral("すごいですね！　完成しました"));
+    for (const auto& shown : boxes.shown())
+      QCOMPARE(shown.text, QStringLiteral("すごいですね！　完成しました"));
   }
 };
 

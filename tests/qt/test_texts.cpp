@@ -60,11 +60,14 @@ QStringList problems(const Text& t, const QRawFont& desktop) {
       // Japanese face either way.
       const QString family = raw.familyName();
       if (desktop.supportsCharacter(ch) && family == OwnFont)
-        found << QStringLiteral("%1: '%2' drawn with %3, not the desktop's font").arg(t.where, ch, family);
+        found << QStringLiteral("%1: '%2' drawn with %3, not the desktop's font")
+                     .arg(t.where, ch, family);
       if (!desktop.supportsCharacter(ch) && family != OwnFont)
-        found << QStringLiteral("%1: '%2' drawn with %3, not the program's own").arg(t.where, ch, family);
+        found << QStringLiteral("%1: '%2' drawn with %3, not the program's own")
+                     .arg(t.where, ch, family);
       if (ch.unicode() >= 0x80 && family != OwnFont && !family.contains(QStringLiteral("JP")))
-        found << QStringLiteral("%1: '%2' drawn with %3, not a Japanese face").arg(t.where, ch, family);
+        found << QStringLiteral("%1: '%2' drawn with %3, not a Japanese face")
+                     .arg(t.where, ch, family);
     }
   }
   return found;
@@ -86,8 +89,10 @@ class TextsTest : public QObject {
   void everyTextDrawsAsGlyphs() {
     const QString fonts = qEnvironmentVariable("TEXTS_FONTS", QStringLiteral("system"));
     const QStringList installed = QFontDatabase::families();
-    if (fonts == "none") QVERIFY2(!installed.contains(QStringLiteral("DejaVu Sans")), "the font set holds fonts");
-    if (fonts != "none" && fonts != "system") QVERIFY2(installed.size() > 3, "the font set is empty");
+    if (fonts == "none")
+      QVERIFY2(!installed.contains(QStringLiteral("DejaVu Sans")), "the font set holds fonts");
+    if (fonts != "none" && fonts != "system")
+      QVERIFY2(installed.size() > 3, "the font set is empty");
 
     // The texts, each with the font its widget draws it in: the window's own, then every box
     // the program shows (with its OK button), as they come up.
@@ -96,7 +101,8 @@ class TextsTest : public QObject {
     boxes.onEachBox([&](QMessageBox* box) {
       texts.push_back(boxText(box, QStringLiteral("box %1").arg(boxes.count())));
       for (const QAbstractButton* button : box->buttons())
-        texts.push_back({QStringLiteral("box %1 button").arg(boxes.count()), button->text(), button->font()});
+        texts.push_back(
+            {QStringLiteral("box %1 button").arg(boxes.count()), button->text(), button->font()});
     });
     support::ScriptedRandom random({support::NeverMoves});
     support::RandomOverride useRandom(random);
@@ -104,8 +110,8 @@ class TextsTest : public QObject {
     form.Show();
     // The window's own texts in the fonts they are first drawn in, before the event loop runs.
     const QWidget* button = forms::qt::widgetOf(form.Command1);
-    texts.push_back({QStringLiteral("Shuffle button"), static_cast<const QPushButton*>(button)->text(),
-                     button->font()});
+    texts.push_back({QStringLiteral("Shuffle button"),
+                     static_cast<const QPushButton*>(button)->text(), button->font()});
     QMenuBar* menu = forms::qt::menuBarOf(form);
     texts.push_back({QStringLiteral("menu item"), menu->actions().first()->text(), menu->font()});
     QTRY_COMPARE(boxes.count(), 2);  // the greetings
@@ -117,9 +123,11 @@ class TextsTest : public QObject {
 
     QCOMPARE(texts.size(), std::size_t{10});
     // The desktop's own font, as the machine resolves it: invalid where it has no font at all.
-    const QRawFont desktop = installed.size() > 3
-        ? QRawFont::fromFont(QFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()))
-        : QRawFont();
+    const QRawFont desktop =
+        installed.size() > 3
+            ? QRawFont::fromFont(
+                  QFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()))
+            : QRawFont();
     QStringList found;
     for (const Text& t : texts) {
       QVERIFY2(!t.text.isEmpty(), qPrintable(t.where));

@@ -4,14 +4,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
-#include <cmath>
 
 #include "board/geometry.h"
-#include "board/notation.h"
 #include "forms/qt/widgets.h"
 #include "support.h"
-#include "window/accessibility.h"
 
 using support::Game;
 
@@ -48,8 +44,9 @@ class WindowTest : public QObject {
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("作成者"));
     QVERIFY(!menu->actions().first()->menu());
     // The program's icon, in the sizes a window shows.
-    QCOMPARE(window->windowIcon().availableSizes(),
-             (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+    QCOMPARE(
+        window->windowIcon().availableSizes(),
+        (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
     QCOMPARE(game.form.Timer1.Interval(), 20);
     QVERIFY(!game.form.Timer1.Enabled());
     auto* button = qobject_cast<QPushButton*>(forms::qt::widgetOf(game.form.Command1));
@@ -82,7 +79,7 @@ class WindowTest : public QObject {
     QCOMPARE(c.Height(), rect.height());
     QCOMPARE(c.Visible(), visible);
     QWidget* w = forms::qt::widgetOf(c);
-    QCOMPARE(w->geometry(), rect);
+    QCOMPARE(support::clientRect(game.form, c), rect);
     QCOMPARE(w->isVisible(), visible);
   }
 
@@ -97,8 +94,8 @@ class WindowTest : public QObject {
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QString>("to");
     for (int k = 0; k < 10; ++k)
-      QTest::addRow("Tab from tile %d", k) << QStringLiteral("tile %1").arg(k) << false
-                                           << QStringLiteral("tile %1").arg(k + 1);
+      QTest::addRow("Tab from tile %d", k)
+          << QStringLiteral("tile %1").arg(k) << false << QStringLiteral("tile %1").arg(k + 1);
     QTest::newRow("Tab passes hidden tile 11") << "tile 10" << false << "Command1";
     QTest::newRow("Tab from Command1") << "Command1" << false << "Picture3";
     QTest::newRow("Tab wraps, passing hidden Picture1") << "Picture3" << false << "tile 0";
@@ -116,10 +113,12 @@ class WindowTest : public QObject {
     support::setBoard(game.form, support::OneMoveFromSolved);
     QVERIFY(QTest::qWaitForWindowActive(forms::qt::windowOf(game.form)));
     control(game.form, from).SetFocus();
-    QTRY_COMPARE(forms::qt::windowOf(game.form)->focusWidget(), forms::qt::widgetOf(control(game.form, from)));
+    QTRY_COMPARE(forms::qt::windowOf(game.form)->focusWidget(),
+                 forms::qt::widgetOf(control(game.form, from)));
     support::pressKey(game.form, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                       backwards ? Qt::ShiftModifier : Qt::NoModifier);
-    QCOMPARE(forms::qt::windowOf(game.form)->focusWidget(), forms::qt::widgetOf(control(game.form, to)));
+    QCOMPARE(forms::qt::windowOf(game.form)->focusWidget(),
+             forms::qt::widgetOf(control(game.form, to)));
   }
 
   // Each tile's drawing area (inside its one-pixel frame) begins with the photograph pixel at
@@ -136,7 +135,8 @@ class WindowTest : public QObject {
     const QImage shown = support::grab(forms::qt::widgetOf(box));
     const int border = box.borderWidth();
     const QPoint origin(132 * (tile % 4), 147 * (tile / 4));
-    const QImage expected = support::photo().copy(QRect(origin, QSize(132 - 2 * border, 147 - 2 * border)));
+    const QImage expected =
+        support::photo().copy(QRect(origin, QSize(132 - 2 * border, 147 - 2 * border)));
     QCOMPARE(shown.copy(QRect(border, border, expected.width(), expected.height())), expected);
   }
 
@@ -161,88 +161,28 @@ class WindowTest : public QObject {
     const int border = box.borderWidth();
     const QImage shown = support::grab(forms::qt::widgetOf(box));
     const QSize inner(529 - 2 * border, 441 - 2 * border);
-    QCOMPARE(shown.copy(QRect(QPoint(border, border), inner)), support::photo().copy(QRect(QPoint(0, 0), inner)));
+    QCOMPARE(shown.copy(QRect(QPoint(border, border), inner)),
+             support::photo().copy(QRect(QPoint(0, 0), inner)));
   }
 
-  // Loading seeds the random source from the clock once, before it draws a number.
-  void loadingSeedsFromClock() {
-    struct Recording : forms::RandomSource {
-      std::vector<char> calls;  // 's' seeded, 'n' a number drawn
-      void seedFromClock() override { calls.push_back('s'); }
-      float next() override {
-        calls.push_back('n');
-        return support::NeverMoves;
-      }
-    } recording;
-    support::RandomOverride useRecording(recording);
-    Form1 form;
-    QVERIFY(recording.calls.empty());  // made, not yet loaded
-    support::showAndGreet(form);
-    QVERIFY(!recording.calls.empty());
-    QCOMPARE(recording.calls.front(), 's');
-    QCOMPARE(std::count(recording.calls.begin(), recording.calls.end(), 's'), 1);
-  }
-
-  // What a screen reader is told of the tiles: each named by its piece, described by where it
-  // stands, through loading and moves; the reference picture named.
+  // What a screen reader is told of the tiles by their widgets: each named by its piece,
+  // described by where it stands, through a move; the reference picture named.
   void accessibleNames() {
     Game game;
-    support::MessageBoxes boxes;  // the congratulation, closed as it comes
     support::setBoard(game.form, "0 1 2 3/4 5 6 7/8 9 . A");
-    QCOMPARE(forms::qt::widgetOf(game.form.Picture3)->accessibleName(), QStringLiteral("見本の写真"));
+    QCOMPARE(forms::qt::widgetOf(game.form.Picture3)->accessibleName(),
+             QStringLiteral("見本の写真"));
     const QWidget* ten = forms::qt::widgetOf(game.form.Picture2[10]);
     QCOMPARE(ten->accessibleName(), QStringLiteral("ピース 3行3列"));
     QCOMPARE(ten->accessibleDescription(), QStringLiteral("位置 3行4列"));
-    QCOMPARE(forms::qt::widgetOf(game.form.Picture2[0])->accessibleDescription(), QStringLiteral("位置 1行1列"));
-    support::pressKey(game.form, Qt::Key_Left);
-    QCOMPARE(ten->accessibleDescription(), QStringLiteral("位置 3行3列"));
+    QCOMPARE(forms::qt::widgetOf(game.form.Picture2[0])->accessibleDescription(),
+             QStringLiteral("位置 1行1列"));
+    support::pressKey(game.form, Qt::Key_Right);  // tile 9 into the gap: not solved
+    const QWidget* nine = forms::qt::widgetOf(game.form.Picture2[9]);
+    QCOMPARE(nine->accessibleDescription(), QStringLiteral("位置 3行3列"));
     const QWidget* eleven = forms::qt::widgetOf(game.form.Picture2[11]);
     QCOMPARE(eleven->accessibleName(), QStringLiteral("ピース 3行4列"));
-    QCOMPARE(eleven->accessibleDescription(), QStringLiteral("位置 3行4列"));
-  }
-
-  void moveAnnouncements_data() {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<int>("cell");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("one tile") << "0 1 2 3/4 . 6 7/8 9 A 5" << 6 << "ピース 2行3列を位置 2行2列へ";
-    QTest::newRow("three tiles, the one beside the gap first")
-        << "0 1 2 3/. 4 5 6/8 9 A 7" << 7
-        << "ピース 2行1列を位置 2行1列へ、ピース 2行2列を位置 2行2列へ、ピース 2行3列を位置 2行3列へ";
-    QTest::newRow("nothing moved") << "0 1 2 3/4 . 6 7/8 9 A 5" << 0 << "";
-  }
-
-  void moveAnnouncements() {
-    QFETCH(QString, before);
-    QFETCH(int, cell);
-    QFETCH(QString, said);
-    board::Board b = *board::parse(before.toStdString());
-    const board::Slide slid = b.moveByClick(cell);
-    QCOMPARE(QString::fromStdString(accessible::MoveAnnouncement(b, slid)), said);
-  }
-
-  // The particle table of the celebration, as loading fills it: colours follow the random
-  // numbers drawn, one per spark, in order.
-  void particleTable() {
-    std::vector<float> draws;
-    for (std::size_t i = 0; i < 45; ++i) draws.push_back(std::array{0.0f, 0.34f, 0.9999999f}[i % 3]);
-    draws.push_back(support::NeverMoves);
-    Game game(draws);
-    const auto& p = game.form.particles();
-    QCOMPARE(p[0].X, 2000);
-    QCOMPARE(p[0].Y, 2440);
-    QCOMPARE(p[0].Angle, 0.0f);
-    QCOMPARE(p[0].Color, 0u);
-    const forms::Color colours[] = {0x00FFFF, 0x0000FF, 0xFFFF00};
-    for (int g = 0; g < 3; ++g) {
-      for (int m = 1; m <= 15; ++m) {
-        const auto& e = p[static_cast<std::size_t>(15 * g + m)];
-        QCOMPARE(e.X, 2000);
-        QCOMPARE(e.Y, 500);
-        QCOMPARE(e.Angle, static_cast<float>(6.28 * m / 15));
-        QCOMPARE(e.Color, colours[(15 * g + m - 1) % 3]);
-      }
-    }
+    QCOMPARE(eleven->accessibleDescription(), QStringLiteral("位置 3行2列"));
   }
 };
 

@@ -33,6 +33,21 @@
 //   reload                        the page loaded again, in the same window
 //   media {features}              the page told of the player's preferences, as
 //                                 [{name: 'prefers-reduced-motion', value: 'reduce'}]
+//   choose {paths, key | x, y}    the key pressed, or a click there, opens the browser's file
+//                                 dialog: these files chosen in it, or with none, the dialog given
+//                                 up; answers what the dialog offered {accept, multiple}
+//   drop {path, type, x, y}       this machine's file dragged onto the page at CSS pixels x, y and
+//                                 dropped (the page's drag events, with the file as a browser hands
+//                                 it over); answers whether the page took the drop
+//   launchFile {path}             the page installed as an app (in the browser's own profile: open
+//                                 it kept), then this machine's file opened with the app as a
+//                                 desktop's "Open with" does (the manifest's file_handlers): the
+//                                 app's new window is the page from then on; answers its address
+//                                 past the page's own
+//   share {path, type}            this machine's file shared to the page as a phone's share sheet
+//                                 does it for an installed app (the manifest's share_target): a
+//                                 form posted to its action from outside the page, in the page's
+//                                 tab; answers the address the page ends at, past the page's own
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -206,6 +221,83 @@ const commands = {
   },
   reload: async () => (await page.reload({waitUntil: 'load'}), true),
   media: async ({features}) => (await page.emulateMediaFeatures(features), true),
+  choose: async ({paths = [], key: name, x, y}) => {
+    // What the dialog offers is its file input's: noted as the page opens it.
+    await page.evaluate(() => {
+      const click = HTMLInputElement.prototype.click;
+      HTMLInputElement.prototype.click = function() {
+        window.offeredFiles = this.accept;
+        HTMLInputElement.prototype.click = click;
+        return click.call(this);
+      };
+    });
+    const opened = page.waitForFileChooser({timeout: 60000});
+    // Not before the browser intercepts the dialog, or it gives the dialog up at once: a round
+    // trip after puppeteer's request to.
+    await page.evaluate(() => true);
+    if (name) await key(name);
+    else await page.mouse.click(x, y);
+    const chooser = await opened.catch(async (error) => {
+      throw new Error(`no file dialog (the page opened ${
+        await page.evaluate(() => window.offeredFiles === undefined ? 'none' : 'one')}): ${error}`);
+    });
+    const offered = {accept: await page.evaluate(() => window.offeredFiles),
+                     multiple: chooser.isMultiple()};
+    if (paths.length) await chooser.accept(paths);
+    else await chooser.cancel();
+    return offered;
+  },
+  launchFile: async ({path: file}) => {
+    const session = await page.createCDPSession();
+    const {appId: manifestId} = await session.send('Page.getAppId');
+    await session.send('PWA.install', {manifestId});
+    // The app's window: a page that was not there before (the id the launch answers is its tab's).
+    const before = new Set(browser.targets());
+    await session.send('PWA.launchFilesInApp', {manifestId, files: [file]});
+    await session.detach();
+    const target = await browser.waitForTarget((t) => t.type() === 'page' && !before.has(t) &&
+                                                      t.url().startsWith(address));
+    page = await target.page();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    return page.url().replace(address, '');
+  },
+  share: async ({path: file, type = ''}) => {
+    const manifest = await page.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    const target = manifest.share_target;
+    await page.goto('about:blank');
+    const navigated = page.waitForNavigation({waitUntil: 'load'});
+    await page.evaluate((base64, name, type, action, method, enctype, field) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const form = document.createElement('form');
+      Object.assign(form, {action, method, enctype});
+      const input = document.createElement('input');
+      Object.assign(input, {type: 'file', name: field});
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], name, {type}));
+      input.files = transfer.files;
+      form.append(input);
+      document.body.append(form);
+      form.submit();
+    }, fs.readFileSync(file).toString('base64'), path.basename(file), type,
+    new URL(target.action, address).href, target.method, target.enctype, target.params.files[0].name);
+    await navigated;
+    return page.url().replace(address, '');
+  },
+  drop: async ({path: file, type = '', x, y}) => page.evaluate((base64, name, type, x, y) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], name, {type}));
+    const target = document.elementFromPoint(x, y) || document.body;
+    let taken = false;
+    for (const kind of ['dragenter', 'dragover', 'drop']) {
+      const event = new DragEvent(kind, {bubbles: true, cancelable: true, composed: true,
+                                         clientX: x, clientY: y, dataTransfer: transfer});
+      target.dispatchEvent(event);
+      if (kind === 'drop') taken = event.defaultPrevented;
+    }
+    return taken;
+  }, fs.readFileSync(file).toString('base64'), path.basename(file), type, x, y),
 };
 
 const lines = readline.createInterface({input: process.stdin});

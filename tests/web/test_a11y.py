@@ -3,13 +3,15 @@ Chromium's accessibility tree (through the DevTools protocol), with the keyboard
 read from the tiles' names and descriptions alone; the tool follows 30 random moves and what the
 page announces of them, solves the puzzle to the congratulation, opens the credits from the menu
 bar by the keyboard, and checks what a keyboard player sees: the focus on tiles, the button's
-border. Then, with the player asking for less motion, the fireworks keep still."""
+border. axe-core, the checker behind browsers' audits, finds no failure of WCAG 2.2 (A and AA)
+with a box up nor on the board. Then, with the player asking for less motion, the fireworks keep still."""
 import os
 import random
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import desktop as d  # noqa: E402
 import scenario  # noqa: E402
 from test_web import Browser  # noqa: E402
@@ -20,6 +22,17 @@ POSITION = re.compile(r"^位置 (\d)行(\d)列$")
 
 def cell_of(match):
     return (int(match.group(1)) - 1) * 4 + int(match.group(2)) - 1
+
+
+def axe_violations(browser):
+    """What axe-core (pinned in package-lock.json) finds against WCAG 2.2, levels A and AA, in the
+    page as it stands: each rule broken, with the elements that break it."""
+    with open(os.path.join(HERE, "node_modules", "axe-core", "axe.min.js"), encoding="utf-8") as f:
+        axe = f.read()
+    return browser.evaluate(axe + """;
+        axe.run(document, {runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}).then(
+            (found) => found.violations.map(
+            (rule) => rule.id + ': ' + rule.nodes.map((n) => n.target.join(' ')).join(', ')))""")
 
 
 def nodes(tree):
@@ -58,15 +71,19 @@ class Reader:
     def tree(self):
         return self.browser("ax")
 
-    def dialog(self):
-        """The message box up: its name and description, or None."""
-        box = next((n for n in nodes(self.tree()) if n["role"] == "dialog"), None)
-        return box and (box.get("name"), box.get("description"))
+    def dialog(self, node=False):
+        """The message box up, the newest (the one before stays a moment, hidden, as the focus
+        leaves it): its name (the title) and its text, or None; with node, its node."""
+        box = next((n for n in reversed(list(nodes(self.tree()))) if n["role"] == "dialog"), None)
+        if node or not box:
+            return box
+        text = next((text_of(n) for n in nodes(box) if n["role"] == "paragraph"), None)
+        return box.get("name"), text
 
     def board(self, tree=None):
         tree = tree or self.tree()
-        group = next((n for n in nodes(tree) if n["role"] == "group" and n.get("name") == "盤面"), None)
-        assert group, "no group named 盤面"
+        group = next((n for n in nodes(tree) if n["role"] == "toolbar" and n.get("name") == "盤面"), None)
+        assert group, "no toolbar named 盤面"
         board = [None] * 12
         for node in nodes(group):
             piece = PIECE.match(node.get("name", ""))
@@ -88,9 +105,9 @@ class Reader:
         node = next((n for n in nodes(self.tree()) if n.get("focused")), None)
         return node and (node["role"], node.get("name"), node.get("description"))
 
-    def wait_dialog(self, description):
-        box = d.wait_for(lambda: (b := self.dialog()) and b[1] == description and b, 10,
-                         what=f"the box \u201c{description}\u201d")
+    def wait_dialog(self, text):
+        box = d.wait_for(lambda: (b := self.dialog()) and b[1] == text and b,
+                         what=f"the box \u201c{text}\u201d")
         assert box[0] == "蒼嶺学舎", box
         return box
 
@@ -98,10 +115,10 @@ class Reader:
 def greeted(browser, reader):
     for text in scenario.GREETINGS:
         reader.wait_dialog(text)
-        assert reader.focused()[:2] == ("button", "OK"), reader.focused()
+        assert reader.focused()[:2] == ("dialog", "蒼嶺学舎"), reader.focused()
         browser.key("Return")
-    d.wait_for(lambda: not reader.dialog(), 5, what="the greetings to close")
-    return d.wait_for(lambda: d.is_arrangement(b := reader.board()) and b, 5, what="the board")
+    d.wait_for(lambda: not reader.dialog(), what="the greetings to close")
+    return d.wait_for(lambda: d.is_arrangement(b := reader.board()) and b, what="the board")
 
 
 def solve(browser, reader, board):
@@ -119,9 +136,11 @@ def main(build_dir, photo_path):
     try:
         browser.open(1)
         reader.wait_dialog(scenario.GREETINGS[0])
-        assert not [n for n in nodes(reader.tree()) if n["role"] in ("img", "image") or n.get("name") == "i"], \
+        assert not [n for n in nodes(reader.dialog(node=True)) if n["role"] in ("img", "image") or n.get("name") == "i"], \
             "the box's icon is read"
+        assert not (broken := axe_violations(browser)), f"axe, with a box up: {broken}"
         board = greeted(browser, reader)
+        assert not (broken := axe_violations(browser)), f"axe, on the board: {broken}"
         tree = reader.tree()
         named = lambda role, name: [n for n in nodes(tree) if n["role"] == role and n.get("name") == name]  # noqa: E731
         assert sorted(PIECE.match(n["name"]).group(0) for n in nodes(tree) if PIECE.match(n.get("name", ""))) == \
@@ -129,8 +148,8 @@ def main(build_dir, photo_path):
         assert len(named("image", "見本の写真")) == 1, "the reference picture"
         assert len(named("button", "シャッフル")) == 1, "the Shuffle button"
         assert len(named("menuitem", "作成者")) == 1, "the credits item"
-        print("the greetings, named by their title and described by their text, the icon unread; "
-              f"eleven tiles in the group 盤面, the reference, the button, the credits item: ok ({board})", flush=True)
+        print("the greetings, each a dialog named by its title and holding its text, focused, the icon unread; "
+              f"eleven tiles in the toolbar 盤面, the reference, the button, the credits item; axe finds no failure: ok ({board})", flush=True)
         print("the tree:\n" + "\n".join(dump(tree)), flush=True)
 
         # The Shuffle button stands out from the window at 3:1 at least.
@@ -163,7 +182,7 @@ def main(build_dir, photo_path):
             key = rng.choice(["Up", "Down", "Left", "Right"])
             expected = d.after_key(board, key)
             browser.key(key)
-            board = d.wait_for(lambda: reader.board() == expected and expected, 3, what=f"move {move + 1}")
+            board = d.wait_for(lambda: reader.board() == expected and expected, what=f"move {move + 1}")
         print("30 random moves, followed through the descriptions: ok", flush=True)
 
         # The live region names each piece a move slid and where it went.
@@ -173,10 +192,10 @@ def main(build_dir, photo_path):
                 continue
             tile = next(t for t in range(11) if board.index(t) != expected.index(t))
             browser.key(key)
-            board = d.wait_for(lambda: reader.board() == expected and expected, 3, what=f"the move {key}")
+            board = d.wait_for(lambda: reader.board() == expected and expected, what=f"the move {key}")
             cell = expected.index(tile)
             want = f"ピース {tile // 4 + 1}行{tile % 4 + 1}列を位置 {cell // 4 + 1}行{cell % 4 + 1}列へ"
-            d.wait_for(lambda: reader.said() == want, 3, what=f"the announcement \u201c{want}\u201d")
+            d.wait_for(lambda: reader.said() == want, what=f"the announcement \u201c{want}\u201d")
         print("each move announced in the live region: ok", flush=True)
 
         # The menu bar from the keyboard: F10 (and Alt alone) reach the credits item, Return
@@ -184,21 +203,21 @@ def main(build_dir, photo_path):
         before = reader.focused()
         for enter in ["F10", "Alt"]:
             browser.key(enter)
-            item = d.wait_for(lambda: (f := reader.focused()) and f[0] == "menuitem" and f, 3,
+            item = d.wait_for(lambda: (f := reader.focused()) and f[0] == "menuitem" and f,
                               what=f"the menu item focused by {enter}")
             assert item[1] == "作成者", item
             browser.key("Escape")
-            d.wait_for(lambda: reader.focused() == before, 3, what="the focus back from the menu bar")
+            d.wait_for(lambda: reader.focused() == before, what="the focus back from the menu bar")
         browser.key("F10")
         browser.key("Return")
         reader.wait_dialog(scenario.CREDITS)
         browser.key("Escape")
-        d.wait_for(lambda: not reader.dialog() and reader.focused() == before, 5, what="the credits closed, focus back")
+        d.wait_for(lambda: not reader.dialog() and reader.focused() == before, what="the credits closed, focus back")
         print("the credits from the keyboard: F10 or Alt, then Return; Escape leaves: ok", flush=True)
 
         moves = solve(browser, reader, board)
         browser.key("Return")
-        d.wait_for(lambda: not reader.dialog(), 5, what="the congratulation to close")
+        d.wait_for(lambda: not reader.dialog(), what="the congratulation to close")
         assert reader.board() == list(range(12)), reader.board()
         print(f"solved in {moves} moves read from the tree, congratulated, tile 11 there too: ok", flush=True)
 
@@ -209,7 +228,7 @@ def main(build_dir, photo_path):
                 browser("media", features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
             board = greeted(browser, reader)
             solve(browser, reader, board)
-            d.wait_for(lambda: not screen.reference_is_photo(), 3, what="the fireworks")
+            d.wait_for(lambda: not screen.reference_is_photo(), what="the fireworks")
             frames = []
             for _ in range(6):
                 browser.settle()

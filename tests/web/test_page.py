@@ -1,8 +1,10 @@
 """test_page.py PAGE_DIR NGINX_CONF: the page as a host serves it and a browser keeps it: its files
-named by their content, alone in their folder; what it says while it loads and when it cannot
-start (the module missing, no WebAssembly); offline after one visit; installable as an app; and
-the README's nginx example, run on a socket of the test's own, sending the headers it promises.
-Each check runs whatever the others found, and every one that fails is told."""
+named by their content, alone in their folder; its first frame waiting for no file, and nothing on
+it moving as the game comes; what it says while it loads and when it cannot start (the module or
+the style sheet missing, no WebAssembly); offline after one visit; installable as an app; and the
+README's nginx example, as the build writes it, run on a socket of the test's own, sending the
+headers it promises. Each check runs whatever the others found, and every one that fails is told."""
+import base64
 import hashlib
 import html.parser
 import http.client
@@ -74,12 +76,52 @@ def check_files(page):
     notices = Notices()
     notices.feed(index)
     assert notices.shown == {"loading": True, "failed": False, "stopped": False, "unsupported": False}, notices.shown
-    return f"{len(names)} files, each named by its content but {sorted(UNNAMED)}; the loading line shown at once"
+    # Nothing holds the first frame back: no style sheet but the page's own style, which the
+    # policy allows by its hash (and nothing else inline), and the script deferred.
+    head = index[:index.index("</head>")]
+    assert not re.search(r"<link[^>]*rel=\"stylesheet\"", head), "a style sheet holds the first frame back"
+    assert all("defer" in tag or "async" in tag for tag in re.findall(r"<script[^>]*>", head)), "a script holds it back"
+    styles = re.findall(r"<style>(.*?)</style>", index, re.S)
+    assert len(styles) == 1, styles
+    digest = base64.b64encode(hashlib.sha256(styles[0].encode()).digest()).decode()
+    policy = page_policy(index)
+    assert re.search(r"style-src 'self' 'sha256-" + re.escape(digest) + "';", policy), policy
+    assert "unsafe-inline" not in policy and "<script>" not in index, policy
+    return (f"{len(names)} files, each named by its content but {sorted(UNNAMED)}; the loading line shown "
+            "at once, in the page's own style (allowed by its hash), no file holding the first frame back")
+
+
+def page_policy(index):
+    return re.search(r'http-equiv="Content-Security-Policy"\s+content="([^"]*)"', index).group(1)
+
+
+def check_no_layout_shift(browser):
+    """From the first frame to the first greeting nothing moves (the browser's layout-shift
+    entries, which Lighthouse's CLS adds up): on a phone held upright and on a desktop."""
+    seen = []
+    for what, scale, viewport, touch in [("phone", 2.625, (412, 823), True), ("desktop", 1, (1350, 940), False)]:
+        browser.open(scale, viewport, touch)
+        d.wait_for(browser.box, what="the first greeting")
+        shifts = browser.evaluate("""new Promise((resolve) => {
+            const shifts = [];
+            const observer = new PerformanceObserver((list) => shifts.push(...list.getEntries()));
+            observer.observe({type: 'layout-shift', buffered: true});
+            // The entries so far reach the observer in a task of their own: two frames later
+            // they are all there.
+            requestAnimationFrame(() => requestAnimationFrame(() => {
+                shifts.push(...observer.takeRecords());
+                observer.disconnect();
+                resolve(shifts.map((s) => [s.value, s.sources.map((o) => o.node ? o.node.nodeName + '.' + o.node.className : '?')]));
+            }));
+        })""")
+        assert not shifts, f"{what}: the page moved as it loaded: {shifts}"
+        seen.append(what)
+    return f"nothing moved from the first frame to the first greeting: {', '.join(seen)}"
 
 
 def check_started(browser):
     browser.open(1)
-    d.wait_for(browser.box, 10, what="the first greeting")
+    d.wait_for(browser.box, what="the first greeting")
     assert shown_notice(browser) is None, shown_notice(browser)
     return "the loading line gone once the window is there"
 
@@ -89,17 +131,55 @@ def check_no_module(browser, page):
     browser.open(1)
     browser("block", names=[module])
     browser("reload")
-    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n, 10,
+    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n,
                         what="a notice besides the loading line")
     assert notice[0] == "failed", notice
     assert browser.evaluate("!document.querySelector('.form:not([hidden])')"), "a window after all"
     return f"the module missing: \u201c{notice[1]}\u201d"
 
 
+def check_fonts(page):
+    """The program's own font: on this machine, which has the font it is cut from, not fetched at
+    all; with Latin fonts only, fetched, and drawing the texts the system's fonts cannot."""
+    font = next(n for n in os.listdir(page) if n.endswith(".woff2"))
+    latin = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt", "fonts", "latin.conf")
+    seen = []
+    for what, env, fetched in [("this machine", None, False), ("Latin fonts only", {"FONTCONFIG_FILE": latin}, True)]:
+        browser = Browser(page, env=env)
+        try:
+            browser.open(1)
+            d.wait_for(browser.box, what="the first greeting")
+            d.wait_for(lambda: browser.evaluate("document.fonts.status") == "loaded", what="the fonts")
+            assert browser.evaluate("Array.from(document.fonts).some((f) => f.family.replace(/\"/g, '') === "
+                                    "'Puzzle Gothic' && f.status === 'loaded')"), f"{what}: the program's font not loaded"
+            asked = font in browser("requests")["asked"]
+            assert asked == fetched, f"{what}: the font file {'not ' if fetched else ''}fetched"
+        finally:
+            browser.close()
+        seen.append(f"{what}: {'fetched' if fetched else 'not fetched'}")
+    return "the program's font loaded; " + ", ".join(seen)
+
+
+def check_no_style_sheet(browser, page):
+    """The style sheet missing: the loading line drawn in the page's own style all the same (its
+    hash allows it), then the failure said, and no window drawn without its style."""
+    sheet = next(n for n in os.listdir(page) if n.endswith(".css"))
+    browser.open(1)
+    browser("block", names=[sheet])
+    browser("reload")
+    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n,
+                        what="a notice besides the loading line")
+    assert notice[0] == "failed", notice
+    assert browser.evaluate("getComputedStyle(document.getElementById('failed')).textAlign") == "center", \
+        "the page's own style is not applied"
+    assert browser.evaluate("!document.querySelector('.form:not([hidden])')"), "a window after all"
+    return f"the style sheet missing: the page's own style, and \u201c{notice[1]}\u201d"
+
+
 def check_no_webassembly(browser):
     browser.open(1, noWasm=True)
     assert browser.evaluate("typeof WebAssembly") == "undefined"
-    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n, 10,
+    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n,
                         what="a notice besides the loading line")
     assert notice[0] == "unsupported", notice
     return f"no WebAssembly: \u201c{notice[1]}\u201d"
@@ -107,12 +187,12 @@ def check_no_webassembly(browser):
 
 def check_offline(browser):
     browser.open(1, kept=True)
-    d.wait_for(browser.box, 10, what="the first greeting")
-    d.wait_for(lambda: browser.evaluate("!!navigator.serviceWorker.controller"), 10, what="the service worker")
+    d.wait_for(browser.box, what="the first greeting")
+    d.wait_for(lambda: browser.evaluate("!!navigator.serviceWorker.controller"), what="the service worker")
     browser("offline", on=True)
     try:
         browser("reload")
-        d.wait_for(browser.box, 10, what="the first greeting, offline")
+        d.wait_for(browser.box, what="the first greeting, offline")
     finally:
         browser("offline", on=False)
     return "played once, then loaded again offline: the game starts"
@@ -120,8 +200,8 @@ def check_offline(browser):
 
 def check_installable(browser):
     browser.open(1, kept=True)
-    d.wait_for(browser.box, 10, what="the first greeting")
-    errors = d.wait_for(lambda: (e := browser("installability")) is not None and [e], 10, what="an answer")[0]
+    d.wait_for(browser.box, what="the first greeting")
+    errors = d.wait_for(lambda: (e := browser("installability")) is not None and [e], what="an answer")[0]
     assert errors == [], errors
     return "installable: Chromium finds nothing missing"
 
@@ -177,7 +257,7 @@ http {{
         nginx = subprocess.Popen(["nginx", "-c", config, "-p", work], stdout=subprocess.DEVNULL,
                                  stderr=subprocess.PIPE, text=True)
         try:
-            d.wait_for(lambda: os.path.exists(sock_path) or nginx.poll() is not None, 10, what="nginx")
+            d.wait_for(lambda: os.path.exists(sock_path) or nginx.poll() is not None, what="nginx")
             assert nginx.poll() is None, nginx.stderr.read()
             names = os.listdir(page)
             module = next(n for n in names if n.endswith(".wasm"))
@@ -186,10 +266,12 @@ http {{
             assert response.status == 200, response.status
             assert response.getheader("Cache-Control") == "no-cache", response.getheader("Cache-Control")
             policy = response.getheader("Content-Security-Policy") or ""
-            assert "frame-ancestors 'none'" in policy and "default-src 'none'" in policy, policy
+            assert policy == page_policy(body.decode()) + "; frame-ancestors 'none'", \
+                f"the header's policy is not the page's, with frame-ancestors: {policy}"
             assert response.getheader("X-Content-Type-Options") == "nosniff"
+            photo = next(n for n in names if n.endswith(".jpg"))
             for name, kind in [(module, "application/wasm"), (script, "text/javascript"),
-                               ("manifest.webmanifest", "application/manifest+json")]:
+                               ("manifest.webmanifest", "application/manifest+json"), (photo, "image/jpeg")]:
                 response, body = request(sock_path, "/" + name, {"Accept-Encoding": "gzip"})
                 assert response.status == 200 and response.getheader("Content-Type").startswith(kind), \
                     (name, response.status, response.getheader("Content-Type"))
@@ -219,6 +301,7 @@ def main(page, example):
             print(f"{check.__name__}: FAILED: {type(e).__name__}: {e}", flush=True)
 
     run(check_files, page)
+    run(check_fonts, page)
     if shutil.which("nginx"):
         run(check_nginx, page, example)
     else:
@@ -227,6 +310,8 @@ def main(page, example):
     browser = Browser(page)
     try:
         run(check_started, browser)
+        run(check_no_layout_shift, browser)
+        run(check_no_style_sheet, browser, page)
         run(check_no_webassembly, browser)
         run(check_no_module, browser, page)
         run(check_offline, browser)

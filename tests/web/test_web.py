@@ -27,10 +27,11 @@ class Browser:
     """The page in Chromium, through browser.mjs. Positions are device pixels of the
     screenshots, as Screen gives them."""
 
-    def __init__(self, build_dir, cache=False):
-        """With cache, the server sends what a host should (files named by content kept)."""
+    def __init__(self, build_dir, cache=False, env=None):
+        """With cache, the server sends what a host should (files named by content kept); env
+        adds to the browser's environment."""
         here = os.path.dirname(os.path.abspath(__file__))
-        env = dict(os.environ, PUZZLE_CACHE="1") if cache else None
+        env = dict(os.environ, **(env or {}), **({"PUZZLE_CACHE": "1"} if cache else {}))
         self.process = subprocess.Popen(
             ["node", os.path.join(here, "browser.mjs"), build_dir], cwd=here,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8", env=env)
@@ -90,7 +91,7 @@ class Browser:
     def box(self):
         """The message box on screen: its title, text and icon, or None."""
         return self.evaluate("""(() => {
-            const box = document.querySelector('dialog.box');
+            const box = document.querySelector('dialog.box:not(.closing)');
             return box && box.open ? {title: box.querySelector('.box-title').textContent,
                                       text: box.querySelector('.box-text').textContent,
                                       icon: box.dataset.icon} : null;
@@ -117,16 +118,20 @@ class Browser:
         }})()""")
 
 
+# The client area's size as designed, in the window's pixels.
+CLIENT = (1135, 512)
+
+
 def window_on(browser, photo):
     """The window as the page fits it to the viewport: a Screen of its client area at the scale
     it is drawn at (the device's times the fit), and the fit. It fills the viewport on its
     limiting axis, nearly, and stands in its middle."""
     left, top, width, height = browser.rect(".client")
-    fit = width / 1135
-    assert abs(height - 512 * fit) < 0.05, f"client area {width} x {height}: the shape not kept"
+    fit = width / CLIENT[0]
+    assert abs(height - CLIENT[1] * fit) < 0.05, f"client area {width} x {height}: the shape not kept"
     x, y, w, h = browser.rect(".form")
     view = browser.evaluate("[document.documentElement.clientWidth, document.documentElement.clientHeight,"
-                            " document.getElementById('turn').hidden ? 0 : document.getElementById('turn').offsetHeight]")
+                            " document.getElementById('turn').offsetHeight]")
     room = (view[0], view[1] - view[2])
     filled = max(w / room[0], h / room[1])
     assert 0.9 <= filled <= 1.0, f"the window fills {filled:.0%} of the viewport {view} on its limiting axis"
@@ -152,7 +157,7 @@ class BrowserDriver:
 
     def _box(self):
         return self.browser.evaluate("""(() => {
-            const box = document.querySelector('dialog.box');
+            const box = document.querySelector('dialog.box:not(.closing)');
             return box && box.open ? {shown: box.dataset.shown, title: box.querySelector('.box-title').textContent,
                                       text: box.querySelector('.box-text').textContent,
                                       icon: box.dataset.icon} : null;
@@ -171,7 +176,7 @@ class BrowserDriver:
 
     def close_box(self, box, key="Return"):
         self.browser.key(key)
-        d.wait_for(lambda: box not in self.boxes(), 5, what=f"the box to close with {key}")
+        d.wait_for(lambda: box not in self.boxes(), what=f"the box to close with {key}")
 
     def key(self, *names):
         self.browser.key(*names)
@@ -192,7 +197,7 @@ class BrowserDriver:
 def play(browser, photo, scale, rng):
     browser.open(scale)
     say = lambda line: print(f"[scale {scale}] {line}: ok", flush=True)  # noqa: E731
-    d.wait_for(browser.box, 10, what="the first greeting")
+    d.wait_for(browser.box, what="the first greeting")
     screen, _ = window_on(browser, photo)
     page = browser.page()
     assert (page["title"], page["caption"], page["menu"]) == ("パズル", "パズル", ["作成者"]), page
@@ -211,9 +216,9 @@ def play(browser, photo, scale, rng):
     # The credits again, closed with the box's close button.
     browser.click(*screen.menu_item())
     box = driver.wait_box(scenario.CREDITS)
-    x, y, w, h = browser.rect("dialog.box .box-close")
+    x, y, w, h = browser.rect("dialog.box:not(.closing) .box-close")
     browser("click", x=x + w / 2, y=y + h / 2)
-    d.wait_for(lambda: box not in driver.boxes(), 5, what="the credits to close with the close button")
+    d.wait_for(lambda: box not in driver.boxes(), what="the credits to close with the close button")
     say("no greeting again after another tab; credits closed with the close button")
 
     # Only the page's own files were asked for, and the page reported no error.
@@ -227,11 +232,11 @@ def play(browser, photo, scale, rng):
     # The same page on a screen of another scale: drawn again for it, the board as it was.
     other = 2 if scale == 1 else 1
     assert browser.rescale(other) == other
-    d.wait_for(lambda: all(c[0] == round(c[2] * other) for c in browser.page()["canvases"]), 3,
+    d.wait_for(lambda: all(c[0] == round(c[2] * other) for c in browser.page()["canvases"]),
                what="the picture areas at the new scale")
     assert_crisp(browser.page()["canvases"], other)
     rescaled, _ = window_on(browser, photo)
-    rescaled.board_when(lambda b: b == board, 3, what="the board at the new scale")
+    rescaled.board_when(lambda b: b == board, what="the board at the new scale")
     say(f"moved to scale {other}: drawn again, crisp, board as it was")
 
 
@@ -245,6 +250,19 @@ SCREENS = [
 ]
 
 
+def box_on_screen(browser):
+    """The box up, as the player sees it: the size its text is drawn at on screen, in CSS pixels
+    (its font's size times the box's scale), and its rectangle and the viewport's."""
+    return browser.evaluate("""(() => {
+        const box = document.querySelector('dialog.box:not(.closing)');
+        const r = box.getBoundingClientRect();
+        const scale = r.width / box.offsetWidth;
+        return {text: parseFloat(getComputedStyle(box.querySelector('.box-text')).fontSize) * scale,
+                box: [r.left, r.top, r.right, r.bottom],
+                viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight]};
+    })()""")
+
+
 def on_screen(browser, photo, name, viewport, scale, touch):
     """The page on one screen: the window fitted and centred, its pictures crisp, the greetings
     closed and a tile moved by a tap (a click where there is no touch screen), and on a phone
@@ -252,32 +270,43 @@ def on_screen(browser, photo, name, viewport, scale, touch):
     say = lambda line: print(f"[{name}] {line}: ok", flush=True)  # noqa: E731
     browser.open(scale, viewport, touch)
     press = browser.tap if touch else browser.click
-    d.wait_for(browser.box, 10, what="the first greeting")
+    d.wait_for(browser.box, what="the first greeting")
     screen, fit = window_on(browser, photo)
     assert_crisp(browser.page()["canvases"], scale)
     upright_phone = touch and viewport[1] > viewport[0] and viewport[0] < 600
-    assert browser.evaluate("!document.getElementById('turn').hidden") == upright_phone
+    assert browser.evaluate("document.getElementById('turn').checkVisibility()") == upright_phone
     say(f"fitted at {fit:.3f} and centred, crisp, {'with' if upright_phone else 'no'} hint to turn the phone")
     for text in scenario.GREETINGS:
-        d.wait_for(lambda: (b := browser.box()) and b["text"] == text, 10, what=f"the greeting {text}")
-        x, y, w, h = browser.rect("dialog.box .box-ok")
+        d.wait_for(lambda: (b := browser.box()) and b["text"] == text, what=f"the greeting {text}")
+        # Readable whatever the window's scale: its text 12 CSS pixels at least, and all of it in
+        # the viewport.
+        seen = box_on_screen(browser)
+        left, top, right, bottom = seen["box"]
+        assert seen["text"] >= 12, f"the box's text is drawn at {seen['text']:.1f} CSS pixels"
+        assert left >= 0 and top >= 0 and right <= seen["viewport"][0] and bottom <= seen["viewport"][1], \
+            f"the box {seen['box']} goes past the viewport {seen['viewport']}"
+        x, y, w, h = browser.rect("dialog.box:not(.closing) .box-ok")
         press((x + w / 2) * scale, (y + h / 2) * scale)
-    d.wait_for(lambda: not browser.box(), 5, what="the greetings to close")
-    board = screen.board_when(d.is_arrangement, 5, what="the board")
+    d.wait_for(lambda: not browser.box(), what="the greetings to close")
+    board = screen.board_when(d.is_arrangement, what="the board")
     for cell in d.in_line_with(d.gap_of(board))[:2]:
         expected = d.after_click(board, cell)
         press(*screen.cell_centre(cell))
-        board = screen.board_when(lambda b: b == expected, 3, what=f"the board after a tap on cell {cell}")
-    say("the greetings closed and tiles moved with " + ("taps" if touch else "clicks"))
+        board = screen.board_when(lambda b: b == expected, what=f"the board after a tap on cell {cell}")
+    say(f"the greetings readable (text at {seen['text']:.1f} CSS pixels, inside the viewport), closed and "
+        "tiles moved with " + ("taps" if touch else "clicks"))
     if upright_phone:
         # Turned on its side: laid out again, larger, and the board as it was.
         assert browser("rescale", scale=scale, width=viewport[1], height=viewport[0], touch=True) == scale
-        d.wait_for(lambda: browser.evaluate("document.getElementById('turn').hidden"), 3, what="the hint gone")
+        d.wait_for(lambda: not browser.evaluate("document.getElementById('turn').checkVisibility()"),
+                   what="the hint gone")
+        # The hint goes with the style sheet; the window is fitted again when the page hears of
+        # the resize, which may come a frame later.
+        d.wait_for(lambda: browser.rect(".client")[2] / CLIENT[0] > fit, what="the window fitted larger")
         turned, wider = window_on(browser, photo)
-        assert wider > fit, (wider, fit)
-        d.wait_for(lambda: all(c[0] == round(c[2] * scale) for c in browser.page()["canvases"]), 3,
+        d.wait_for(lambda: all(c[0] == round(c[2] * scale) for c in browser.page()["canvases"]),
                    what="the picture areas drawn again")
-        turned.board_when(lambda b: b == board, 3, what="the board after the phone was turned")
+        turned.board_when(lambda b: b == board, what="the board after the phone was turned")
         say(f"turned on its side: fitted at {wider:.3f}, the board as it was")
 
 
@@ -300,7 +329,7 @@ def main():
         boards = []
         for _ in range(3):
             browser.open(1)
-            d.wait_for(browser.box, 10, what="the first greeting")
+            d.wait_for(browser.box, what="the first greeting")
             boards.append(window_on(browser, photo)[0].read_board(covered_ok=True))
         seen = [c for c in range(12) if all(b[c] != "?" for b in boards)]
         shown = [tuple(b[c] for c in seen) for b in boards]

@@ -5,16 +5,17 @@
 #include "forms/win32/peers.h"  // windows.h first
 
 #include <oleacc.h>
+#include <shlobj.h>  // DROPFILES
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <map>
-#include <queue>
-#include <random>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <queue>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ void check(bool ok, const char* what, int line) {
 }
 #define CHECK(condition) check((condition), #condition, __LINE__)
 
+// A check that the rest of the run needs: failed, the run ends at once.
+void require(bool ok, const char* what, int line) {
+  check(ok, what, line);
+  if (ok) return;
+  std::printf("the run ends here: %d checks failed\n", failures);
+  std::fflush(stdout);
+  ExitProcess(1);
+}
+#define REQUIRE(condition) require((condition), #condition, __LINE__)
+
 std::string narrow(const std::wstring& wide) {
   if (wide.empty()) return {};
   const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
@@ -49,17 +60,29 @@ std::string narrow(const std::wstring& wide) {
   return utf8;
 }
 
-// Handles messages for about `ms` milliseconds.
+// How long a wait may last before a check gives up, in milliseconds. A wait ends as soon as what
+// it awaits holds, so only a machine busy with other work comes near it.
+constexpr int Patience = 90000;
+
+// Whether input or a message sent or posted to this thread is still waiting to be handled.
+bool messagesWaiting() {
+  return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
+}
+
+// Handles messages for at least `ms` milliseconds, and then until none is waiting: what was sent
+// before has been handled, however busy the machine.
 void pump(int ms = 60) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  const auto end = now() + std::chrono::milliseconds(ms);
+  const auto limit = now() + std::chrono::milliseconds(Patience);
   do {
     forms::win32::processPendingMessages();
     Sleep(5);
-  } while (std::chrono::steady_clock::now() < end);
+  } while (now() < end || (messagesWaiting() && now() < limit));
 }
 
 // Handles messages until `done` holds, for at most `ms` milliseconds.
-bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+bool pumpUntil(const std::function<bool()>& done, int ms = Patience) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -96,7 +119,8 @@ void press(WORD vk, std::vector<WORD> modifiers = {}) {
   for (WORD m : modifiers) inputs.push_back(keyInput(m, false));
   inputs.push_back(keyInput(vk, false));
   inputs.push_back(keyInput(vk, true));
-  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) inputs.push_back(keyInput(*it, true));
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+    inputs.push_back(keyInput(*it, true));
   send(inputs);
   pump();
 }
@@ -148,9 +172,27 @@ struct Box {
   std::string title, text;
 };
 std::vector<Box> boxes;
-int holdBoxesMs = 0;  // how long a box stays up before Return closes it
+int holdBoxesMs = 0;         // how long a box stays up before Return closes it
 bool returnUpLater = false;  // Return goes down in the box; the test lets it up itself
 std::chrono::steady_clock::time_point boxSince;
+// The open dialog (Ctrl+O) is answered too: this file typed into its name field and opened, or,
+// with none, the dialog cancelled. It counts among the boxes, under its title.
+std::wstring fileToOpen;
+
+// The first visible window of a class, for EnumChildWindows and EnumThreadWindows.
+struct Visible {
+  std::wstring_view className;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findVisible(HWND hwnd, LPARAM out) {
+  auto& wanted = *reinterpret_cast<Visible*>(out);
+  wchar_t name[32];
+  GetClassNameW(hwnd, name, 32);
+  if (std::wstring_view(name) != wanted.className || !IsWindowVisible(hwnd)) return TRUE;
+  wanted.found = hwnd;
+  return FALSE;
+}
 
 BOOL CALLBACK findText(HWND child, LPARAM out) {
   wchar_t name[32], text[512];
@@ -163,42 +205,120 @@ BOOL CALLBACK findText(HWND child, LPARAM out) {
   return TRUE;
 }
 
+// The message box or dialog this program has up, if any. Only this thread's: other programs
+// under the same Wine (its own set-up among them) may have dialogs of the same class.
+HWND boxUp() {
+  Visible box{L"#32770"};
+  EnumThreadWindows(GetCurrentThreadId(), findVisible, reinterpret_cast<LPARAM>(&box));
+  return box.found;
+}
+
 // A thread timer: it also runs inside a message box's own loop, which handles this thread's
-// messages while the box is up.
+// messages while the box is up. Each box gets one Return, once it holds the activation (before
+// that, the key would go to the window behind it).
 void CALLBACK answerBoxes(HWND, UINT, UINT_PTR, DWORD) {
   // The box up now; a later box may get the same handle, so a box counts as new once none was up.
   static HWND current = nullptr;
-  HWND box = FindWindowW(L"#32770", nullptr);
-  if (!box || !IsWindowVisible(box)) {
+  static bool answered = false;
+  HWND box = boxUp();
+  if (!box) {
     current = nullptr;
     return;
   }
   if (box != current) {
     current = box;
+    answered = false;
     wchar_t title[256];
     GetWindowTextW(box, title, 256);
     std::wstring text;
     EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&text));
     boxes.push_back({narrow(title), narrow(text)});
     boxSince = std::chrono::steady_clock::now();
+    if (std::wstring_view(title) == L"写真を開く") {
+      Visible field{L"Edit"};
+      EnumChildWindows(box, findVisible, reinterpret_cast<LPARAM>(&field));
+      HWND name = field.found;
+      if (name && !fileToOpen.empty()) {
+        SetWindowTextW(name, fileToOpen.c_str());
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      } else {
+        CHECK(name);  // the dialog has a field for the file's name
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+      }
+      answered = true;
+      return;
+    }
   }
   const auto up = std::chrono::steady_clock::now() - boxSince;
-  if (up < std::chrono::milliseconds(holdBoxesMs)) return;
-  if (up > std::chrono::milliseconds(holdBoxesMs + 3000)) {
-    // Return did not close it: a fault, but the run goes on.
-    CHECK(!"a message box closes with Return");
+  if (up > std::chrono::milliseconds(holdBoxesMs + Patience)) {
+    // Never active, or Return did not close it: a fault, but the run goes on.
+    CHECK(!"a message box takes the activation and closes with Return");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return;
   }
+  if (answered || up < std::chrono::milliseconds(holdBoxesMs)) return;
+  if (GetActiveWindow() != box) {
+    // Wine, with no window manager and the machine busy, may leave a new box inactive: it is
+    // made active as a click on its caption would.
+    if (up > std::chrono::milliseconds(holdBoxesMs + 10000)) SetActiveWindow(box);
+    return;
+  }
+  answered = true;
   if (returnUpLater)
     send({keyInput(VK_RETURN, false)});
   else
     send({keyInput(VK_RETURN, false), keyInput(VK_RETURN, true)});
 }
 
+// What a window is, for a report of what stands on the screen.
+std::string describe(HWND hwnd) {
+  if (!hwnd) return "none";
+  wchar_t name[64] = L"", title[256] = L"";
+  GetClassNameW(hwnd, name, 64);
+  GetWindowTextW(hwnd, title, 256);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  char line[64];
+  std::snprintf(line, sizeof line, "%p of process %lu", static_cast<void*>(hwnd),
+                static_cast<unsigned long>(process));
+  return std::string(line) + " class " + narrow(name) + " \"" + narrow(title) + "\"" +
+         (IsWindowVisible(hwnd) ? "" : " hidden");
+}
+
+BOOL CALLBACK describeTopLevel(HWND hwnd, LPARAM) {
+  if (IsWindowVisible(hwnd)) std::printf("  on screen: %s\n", describe(hwnd).c_str());
+  return TRUE;
+}
+
+// Once more than `shown` boxes have come and none is up, and the window has the activation back:
+// Wine, with no window manager, gives it back once the X server's focus event has come through,
+// on a busy machine a while after the box closed. Keys sent before that would go nowhere.
+// If not, it tells what stands on the screen: the run ends there (every later step needs the
+// boxes closed and the window active, and would only wait out its own patience).
+bool boxesAnswered(const Form1& form, std::size_t shown) {
+  const bool closed = pumpUntil([&] { return boxes.size() > shown && !boxUp(); });
+  if (closed && pumpUntil([&] { return GetActiveWindow() == hwndOf(form); })) return true;
+  std::printf("%s: %zu boxes seen, %zu expected; this process %lu\n",
+              closed ? "the window not active again after the boxes" : "the boxes not answered",
+              boxes.size(), shown + 1, GetCurrentProcessId());
+  for (const Box& box : boxes)
+    std::printf("  box seen: \"%s\" \"%s\"\n", box.title.c_str(), box.text.c_str());
+  std::printf("  the window: %s\n  active: %s\n  foreground: %s\n  focus: %s\n",
+              describe(hwndOf(form)).c_str(), describe(GetActiveWindow()).c_str(),
+              describe(GetForegroundWindow()).c_str(), describe(GetFocus()).c_str());
+  EnumWindows(describeTopLevel, 0);
+  std::fflush(stdout);
+  return false;
+}
+
 // ---- the board, as the controls say it stands
 
-int cellOf(const forms::PictureBox& tile) { return board::CellAtPosition(tile.Left(), tile.Top()); }
+// The cell the tile stands in, or -1 if it stands in none.
+int cellOf(const forms::PictureBox& tile) {
+  for (int cell = 0; cell < board::Cells; ++cell)
+    if (board::CellLeft(cell) == tile.Left() && board::CellTop(cell) == tile.Top()) return cell;
+  return -1;
+}
 
 int gapCell(const Form1& form) { return cellOf(form.Picture2[board::GapTile]); }
 
@@ -249,7 +369,7 @@ COLORREF photoPixel(const forms::Image& photo, int x, int y) {
 
 void greetingsAndLayout(Form1& form) {
   form.Show();
-  CHECK(pumpUntil([] { return boxes.size() >= 2 && !FindWindowW(L"#32770", nullptr); }));
+  REQUIRE(boxesAnswered(form, 1));
   pump(200);
   CHECK(boxes.size() == 2);
   if (boxes.size() == 2) {
@@ -257,9 +377,11 @@ void greetingsAndLayout(Form1& form) {
     CHECK(boxes[1].title == "蒼嶺学舎" &&
           boxes[1].text == "左の写真をクリックして、右の写真と同じようにしてください");
   }
-  // The activation comes back to the window, and the focus to the control that had it.
-  CHECK(GetActiveWindow() == hwndOf(form));
-  CHECK(GetFocus() == hwndOf(form.Picture2[0]));
+  // The activation comes back to the window, and the focus to the control that had it. Wine, with
+  // no window manager, gives it back once the X server's focus event has come through: on a busy
+  // machine, a while after the box closed.
+  CHECK(pumpUntil([&] { return GetActiveWindow() == hwndOf(form); }));
+  CHECK(pumpUntil([&] { return GetFocus() == hwndOf(form.Picture2[0]); }));
 
   RECT client;
   GetClientRect(hwndOf(form), &client);
@@ -271,7 +393,8 @@ void greetingsAndLayout(Form1& form) {
   CHECK(narrow(text) == "作成者");
   GetWindowTextW(hwndOf(form.Command1), text, 64);
   CHECK(narrow(text) == "シャッフル");
-  CHECK(!IsWindowVisible(hwndOf(form.Picture1)) && !IsWindowVisible(hwndOf(form.Picture2[board::GapTile])));
+  CHECK(!IsWindowVisible(hwndOf(form.Picture1)) &&
+        !IsWindowVisible(hwndOf(form.Picture2[board::GapTile])));
   CHECK(windowsFollowControls(form));
 }
 
@@ -327,12 +450,12 @@ void tabOrder(Form1& form) {
   HWND button = hwndOf(form.Command1), reference = hwndOf(form.Picture3);
   const Case cases[] = {
       {tile0, VK_TAB, {}, 1, hwndOf(form.Picture2[1])},
-      {tile0, VK_TAB, {}, 11, button},          // tile 11 is hidden
+      {tile0, VK_TAB, {}, 11, button},  // tile 11 is hidden
       {tile10, VK_TAB, {}, 2, reference},
-      {reference, VK_TAB, {}, 1, tile0},        // wraps, over the hidden Picture1
+      {reference, VK_TAB, {}, 1, tile0},  // wraps, over the hidden Picture1
       {tile0, VK_TAB, {VK_SHIFT}, 1, reference},
       {button, VK_TAB, {VK_SHIFT}, 1, tile10},
-      {hwndOf(form), VK_TAB, {}, 1, tile0},     // from the window itself: the first control
+      {hwndOf(form), VK_TAB, {}, 1, tile0},  // from the window itself: the first control
   };
   for (const Case& c : cases) {
     SetFocus(c.from);
@@ -357,7 +480,8 @@ void buttonAndClicks(Form1& form) {
   // A click on a tile in the gap's row slides it into the gap, and takes the focus.
   for (int round = 0; round < 4; ++round) {
     const int gap = gapCell(form);
-    const int cell = gap % board::Columns == 0 ? gap + board::Columns - 1 : gap - gap % board::Columns;
+    const int cell =
+        gap % board::Columns == 0 ? gap + board::Columns - 1 : gap - gap % board::Columns;
     int tile = -1;
     for (int k = 0; k < board::GapTile; ++k)
       if (cellOf(form.Picture2[k]) == cell) tile = k;
@@ -405,7 +529,7 @@ void returnOnButton(Form1& form) {
   const std::size_t shown = boxes.size();
   returnUpLater = true;
   press(VK_RETURN);
-  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  REQUIRE(boxesAnswered(form, shown));
   returnUpLater = false;
   pump(100);
   send({keyInput(VK_RETURN, true)});  // the box's Return comes up at the button
@@ -416,7 +540,9 @@ void returnOnButton(Form1& form) {
   CHECK(clicks == 1 && codes == (std::vector<int>{13, 13}));
   for (int k = 0; k < board::TileCount; ++k) CHECK(cellOf(form.Picture2[k]) == k);
   CHECK(GetFocus() == hwndOf(form.Command1));
-  form.Command1.KeyDown = [&form](forms::KeyCode& code, std::int16_t shift) { form.Command1_KeyDown(code, shift); };
+  form.Command1.KeyDown = [&form](forms::KeyCode& code, std::int16_t shift) {
+    form.Command1_KeyDown(code, shift);
+  };
   form.Command1.Click = [&form] { form.Command1_Click(); };
 }
 
@@ -465,9 +591,11 @@ void scaleChanges(Form1& form) {
     CHECK(text.cx + device(12) <= inside.right && metrics.tmHeight + device(6) <= inside.bottom);
     CHECK(metrics.tmHeight >= device(12));  // the font grew with the scale
     // Icons of the sizes this scale asks for: all are in the program.
-    for (const auto& [which, metric] : {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+    for (const auto& [which, metric] :
+         {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
       ICONINFO info = {};
-      auto* icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, static_cast<WPARAM>(which), 0));
+      auto* icon =
+          reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, static_cast<WPARAM>(which), 0));
       BITMAP bitmap = {};
       if (icon && GetIconInfo(icon, &info)) {
         GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
@@ -494,7 +622,7 @@ void creditsAndTimers(Form1& form) {
   GetMenuItemRect(hwndOf(form), GetMenu(hwndOf(form)), 0, &item);
   const std::size_t shown = boxes.size();
   click({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  REQUIRE(boxesAnswered(form, shown));
   pump(200);
   holdBoxesMs = 0;
   ticker.SetEnabled(false);
@@ -525,8 +653,9 @@ std::vector<Read> readWindow(HWND window) {
   std::vector<Read> read;
   for (HWND child : children) {
     IAccessible* object = nullptr;
-    const HRESULT got = AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                                   reinterpret_cast<void**>(&object));
+    const HRESULT got =
+        AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object));
     if (FAILED(got) || !object) continue;
     VARIANT self;
     self.vt = VT_I4;
@@ -550,9 +679,13 @@ std::vector<Read> readWindow(HWND window) {
 int cellNamed(const std::string& text, const std::string& word) {
   int row = 0, column = 0;
   const std::string form = word + " %d行%d列";
-  if (text.rfind(word + " ", 0) != 0 || std::sscanf(text.c_str() + word.size() + 1, "%d", &row) != 1) return -1;
+  if (text.rfind(word + " ", 0) != 0 ||
+      std::sscanf(text.c_str() + word.size() + 1, "%d", &row) != 1)
+    return -1;
   const std::size_t at = text.find("行");
-  if (at == std::string::npos || std::sscanf(text.c_str() + at + std::string("行").size(), "%d", &column) != 1) return -1;
+  if (at == std::string::npos ||
+      std::sscanf(text.c_str() + at + std::string("行").size(), "%d", &column) != 1)
+    return -1;
   (void)form;
   return (row - 1) * board::Columns + (column - 1);
 }
@@ -572,7 +705,9 @@ std::vector<int> readBoard(HWND window, std::map<HWND, int>* tileOf = nullptr) {
 
 int gapIn(const std::vector<int>& board) {
   for (int c = 0; c < board::Cells; ++c)
-    if (board[static_cast<std::size_t>(c)] < 0 || board[static_cast<std::size_t>(c)] == board::GapTile) return c;
+    if (board[static_cast<std::size_t>(c)] < 0 ||
+        board[static_cast<std::size_t>(c)] == board::GapTile)
+      return c;
   return -1;
 }
 
@@ -591,7 +726,8 @@ std::vector<WORD> solve(std::vector<int> start) {
     int d = 0;
     for (int c = 0; c < board::Cells; ++c)
       if (b[static_cast<std::size_t>(c)] != board::GapTile)
-        d += std::abs(c / 4 - b[static_cast<std::size_t>(c)] / 4) + std::abs(c % 4 - b[static_cast<std::size_t>(c)] % 4);
+        d += std::abs(c / 4 - b[static_cast<std::size_t>(c)] / 4) +
+             std::abs(c % 4 - b[static_cast<std::size_t>(c)] % 4);
     return d;
   };
   using Node = std::pair<int, std::vector<int>>;
@@ -606,7 +742,8 @@ std::vector<WORD> solve(std::vector<int> start) {
     frontier.pop();
     if (h(at) == 0 && at[board::GapTile] == board::GapTile) {
       std::vector<WORD> keys;
-      for (std::vector<int> b = at; came[b].second; b = came[b].first) keys.push_back(came[b].second);
+      for (std::vector<int> b = at; came[b].second; b = came[b].first)
+        keys.push_back(came[b].second);
       std::reverse(keys.begin(), keys.end());
       return keys;
     }
@@ -643,7 +780,8 @@ std::vector<std::uint32_t> pixelsOf(HWND hwnd) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
   const auto* p = static_cast<const std::uint32_t*>(bits);
-  std::vector<std::uint32_t> pixels(p, p + static_cast<std::size_t>(r.right) * static_cast<std::size_t>(r.bottom));
+  std::vector<std::uint32_t> pixels(
+      p, p + static_cast<std::size_t>(r.right) * static_cast<std::size_t>(r.bottom));
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
@@ -653,7 +791,8 @@ std::vector<std::uint32_t> pixelsOf(HWND hwnd) {
 
 IAccessible* accessibleOf(HWND hwnd) {
   IAccessible* object = nullptr;
-  AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+  AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                             reinterpret_cast<void**>(&object));
   return object;
 }
 
@@ -685,11 +824,13 @@ void accessibility(Form1& form) {
     if (r.name == "見本の写真" && r.role == ROLE_SYSTEM_GRAPHIC) ++references;
   }
   if (tiles != 11 || references != 1)
-    for (const Read& r : read) std::printf("  read: '%s' '%s' role %ld\n", r.name.c_str(), r.description.c_str(), r.role);
+    for (const Read& r : read)
+      std::printf("  read: '%s' '%s' role %ld\n", r.name.c_str(), r.description.c_str(), r.role);
   CHECK(tiles == 11 && references == 1);
 
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, heard,
-                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, heard,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   CHECK(hook != nullptr);
   SetFocus(hwndOf(form.Picture2[0]));
   pump(50);
@@ -723,17 +864,20 @@ void accessibility(Form1& form) {
         if (object) object->Release();
       }
     }
-    if (!pumpUntil([&] { return readBoard(window) == expected; }, 3000)) {
+    if (!pumpUntil([&] { return readBoard(window) == expected; })) {
       std::printf("  move %d: the board as read is not as the rules say\n", move + 1);
       CHECK(!"the moves followed through the descriptions");
       break;
     }
     // Each tile that moved was heard: its description's change, announced.
     for (const auto& [hwnd, piece] : tileOf) {
-      const auto at = [piece](const std::vector<int>& b) { return std::find(b.begin(), b.end(), piece) - b.begin(); };
+      const auto at = [piece](const std::vector<int>& b) {
+        return std::find(b.begin(), b.end(), piece) - b.begin();
+      };
       if (at(board) == at(expected)) continue;
       ++heardMoves;
-      CHECK(std::count(winEvents.begin(), winEvents.end(), std::pair<DWORD, HWND>{EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd}) >= 1);
+      CHECK(std::count(winEvents.begin(), winEvents.end(),
+                       std::pair<DWORD, HWND>{EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd}) >= 1);
     }
     board = expected;
   }
@@ -742,7 +886,7 @@ void accessibility(Form1& form) {
   // Solved by the keys found from the board as read; the congratulation, and tile 11 named too.
   const std::size_t shown = boxes.size();
   for (WORD vk : solve(board)) press(vk);
-  CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
+  REQUIRE(boxesAnswered(form, shown));
   CHECK(boxes.size() > shown && boxes.back().text == "すごいですね！　完成しました");
   std::vector<int> home(board::Cells);
   for (int c = 0; c < board::Cells; ++c) home[static_cast<std::size_t>(c)] = c;
@@ -750,31 +894,137 @@ void accessibility(Form1& form) {
   UnhookWinEvent(hook);
 }
 
+// Each move and each shuffle is also said as a UI Automation notification from the window, where
+// Windows has them (10, version 1709, and later). Wine has none: the raising is replaced here by a
+// recorder of what would be said, and whether Windows' own is there is reported.
+void notifications(Form1& form) {
+  std::printf("  UI Automation notifications: %s\n",
+              forms::win32::notificationsAvailable()
+                  ? "Windows has them"
+                  : "none here (Wine, or Windows before 10 1709)");
+  std::vector<std::pair<HWND, std::string>> said;
+  auto windows = forms::win32::replaceNotificationRaiser([&](HWND hwnd, const std::wstring& text) {
+    said.emplace_back(hwnd, narrow(text));
+    return S_OK;
+  });
+  form.SetBoard(board::Board());
+  SetFocus(hwndOf(form.Picture2[0]));
+  pump(20);
+  press(VK_DOWN);  // tile 7 down into the gap
+  CHECK(said.size() == 1);
+  if (!said.empty())
+    CHECK((said.back() ==
+           std::pair<HWND, std::string>(hwndOf(form), "ピース 2行4列を位置 3行4列へ")));
+  press(VK_LEFT);  // against the right edge: nothing moves, nothing is said
+  press('A');
+  CHECK(said.size() == 1);
+  click(centreOf(hwndOf(form.Command1)));
+  CHECK(said.size() == 2);
+  if (said.size() == 2) CHECK(said.back().second.starts_with("シャッフルしました。1行目 "));
+  forms::win32::replaceNotificationRaiser(windows);
+}
+
 // Asked for less motion (client-area animations off), the fireworks show still: the reference
 // picture the same from tick to tick and not the photograph; otherwise they move.
 void reducedMotion(Form1& form) {
   HWND reference = hwndOf(form.Picture3);
   for (const BOOL animate : {FALSE, TRUE}) {
-    CHECK(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(animate)), 0));
+    CHECK(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                reinterpret_cast<PVOID>(static_cast<INT_PTR>(animate)), 0));
     board::Board oneMove;
-    oneMove.moveByKey(board::Arrow::Right);  // tile 10 beside the gap
+    oneMove.slide(board::Direction::Right);  // tile 10 beside the gap
     form.SetBoard(oneMove);
     pump(50);
     const auto photo = pixelsOf(reference);
     SetFocus(hwndOf(form.Picture2[0]));
     const std::size_t shown = boxes.size();
     press(VK_LEFT);
-    CHECK(pumpUntil([&] { return boxes.size() > shown && !FindWindowW(L"#32770", nullptr); }));
-    CHECK(pumpUntil([&] { return pixelsOf(reference) != photo; }, 3000));
+    REQUIRE(boxesAnswered(form, shown));
+    CHECK(pumpUntil([&] { return pixelsOf(reference) != photo; }));
     std::set<std::vector<std::uint32_t>> frames;
     for (int i = 0; i < 6; ++i) {
       pump(60);
       frames.insert(pixelsOf(reference));
     }
-    std::printf("  animations %s: %zu different frames of 6\n", animate ? "on" : "off", frames.size());
+    std::printf("  animations %s: %zu different frames of 6\n", animate ? "on" : "off",
+                frames.size());
     CHECK(animate ? frames.size() > 1 : frames.size() == 1);
     CHECK(!frames.count(photo));
   }
+}
+
+// Files dropped from Explorer, as WM_DROPFILES brings them: a picture becomes the game's (the
+// tiles and the reference repainted with it); a file that is no picture gets its message, and
+// nothing changes.
+HGLOBAL dropOf(const std::wstring& path) {
+  const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  auto* names = reinterpret_cast<wchar_t*>(drop + 1);
+  std::copy(path.begin(), path.end(), names);  // then two nulls, from GHND's zeroed memory
+  GlobalUnlock(memory);
+  return memory;
+}
+
+void droppedFiles(Form1& form) {
+  const std::wstring folder = forms::win32::widen(PUZZLE_TEST_PICTURES);
+  const auto photo = form.Picture1.Picture();
+  const auto before = pixelsOf(hwndOf(form.Picture3));
+  std::size_t shown = boxes.size();
+  PostMessageW(hwndOf(form), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(folder + L"/text.jpg")),
+               0);
+  REQUIRE(boxesAnswered(form, shown));
+  CHECK(boxes.size() == shown + 1);
+  if (boxes.size() == shown + 1)
+    CHECK(boxes.back().text == "「text.jpg」を開けませんでした。写真のファイルではありません。");
+  CHECK(form.Picture1.Picture() == photo);
+  shown = boxes.size();
+  PostMessageW(hwndOf(form), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(dropOf(folder + L"/orientation-6.jpg")), 0);
+  CHECK(pumpUntil([&] { return form.Picture1.Picture() != photo; }));
+  CHECK(boxes.size() == shown);
+  const auto& picture = *form.Picture1.Picture();
+  CHECK(picture.width == 600 && picture.height == 450);
+  CHECK((picture.pixel(150, 112) & 0xFF0000) > 0xC00000);  // red at the top left
+  // The reference picture's window shows it now.
+  CHECK(pumpUntil([&] { return pixelsOf(hwndOf(form.Picture3)) != before; }));
+}
+
+// Ctrl+O on a tile: Windows' open dialog, titled 写真を開く; a picture chosen in it becomes the
+// game's, a file that is no picture gets its message, and the dialog given up changes nothing.
+void openDialog(Form1& form) {
+  // As a player types it: the dialog takes no forward slashes in a name.
+  std::wstring folder = forms::win32::widen(PUZZLE_TEST_PICTURES);
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  form.Picture2[0].SetFocus();
+  auto photo = form.Picture1.Picture();
+  const std::size_t opened = boxes.size();
+  fileToOpen.clear();
+  press('O', {VK_CONTROL});
+  REQUIRE(boxesAnswered(form, opened));
+  CHECK(boxes.size() == opened + 1 && boxes.back().title == "写真を開く");
+  CHECK(form.Picture1.Picture() == photo);
+
+  std::size_t shown = boxes.size();
+  fileToOpen = folder + L"\\text.jpg";
+  press('O', {VK_CONTROL});
+  REQUIRE(boxesAnswered(form, shown + 1));
+  CHECK(boxes.size() == shown + 2);
+  if (boxes.size() == shown + 2)
+    CHECK(boxes.back().text == "「text.jpg」を開けませんでした。写真のファイルではありません。");
+  CHECK(form.Picture1.Picture() == photo);
+
+  shown = boxes.size();
+  fileToOpen = folder + L"\\orientation-3.jpg";
+  press('O', {VK_CONTROL});
+  CHECK(pumpUntil([&] { return form.Picture1.Picture() != photo; }));
+  REQUIRE(boxesAnswered(form, shown));
+  CHECK(boxes.size() == shown + 1);  // the dialog, and no message
+  const auto& picture = *form.Picture1.Picture();
+  CHECK((picture.pixel(150, 112) & 0xFF0000) > 0xC00000);  // red at the top left, upright
+  fileToOpen.clear();
 }
 
 // Key codes and shift state as Windows gives them, on a plain form of the back end's.
@@ -839,11 +1089,19 @@ int main() {
   forms::Application app(argc, argv);
   SetTimer(nullptr, 0, 50, answerBoxes);
   const std::pair<const char*, void (*)(Form1&)> steps[] = {
-      {"greetings and layout", greetingsAndLayout}, {"painting", painting}, {"keys", keys},
-      {"tab order", tabOrder}, {"button and clicks", buttonAndClicks},
-      {"Return on the button", returnOnButton}, {"screen scales", scaleChanges},
-      {"credits and timers", creditsAndTimers}, {"accessibility", accessibility},
-      {"reduced motion", reducedMotion}};
+      {"greetings and layout", greetingsAndLayout},
+      {"painting", painting},
+      {"keys", keys},
+      {"tab order", tabOrder},
+      {"button and clicks", buttonAndClicks},
+      {"Return on the button", returnOnButton},
+      {"screen scales", scaleChanges},
+      {"credits and timers", creditsAndTimers},
+      {"accessibility", accessibility},
+      {"notifications", notifications},
+      {"reduced motion", reducedMotion},
+      {"dropped files", droppedFiles},
+      {"the open dialog", openDialog}};
   {
     Form1 form;
     for (const auto& [name, step] : steps) {

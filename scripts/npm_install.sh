@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# install.sh: the browser tests' npm packages, exactly as package-lock.json pins them, installed
-# into tests/web/node_modules unless they already are.
+# npm_install.sh FOLDER: the npm packages of FOLDER (the browser tests', or the benchmark's
+# Lighthouse), exactly as its package-lock.json pins them, installed into FOLDER/node_modules
+# unless they already are.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$1"
 installed=node_modules/.package-lock.json
 if [ -f "$installed" ] && [ "$installed" -nt package-lock.json ]; then
   echo "npm packages up to date"
