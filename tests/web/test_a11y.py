@@ -135,6 +135,7 @@ def main(build_dir, photo_path):
     reader = Reader(browser)
     try:
         browser.open(1)
+        browser.greeting()
         reader.wait_dialog(scenario.GREETINGS[0])
         assert not [n for n in nodes(reader.dialog(node=True)) if n["role"] in ("img", "image") or n.get("name") == "i"], \
             "the box's icon is read"

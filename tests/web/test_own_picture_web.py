@@ -63,7 +63,7 @@ def started_with(browser, driver, picture, address, how):
 
 def play(browser, photo, mirrored, own, bad, huge, photo_path):
     browser.open(1)
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     screen, _ = window_on(browser, photo)
     driver = BrowserDriver(browser, screen)
     for text in scenario.GREETINGS:
@@ -146,7 +146,7 @@ def play(browser, photo, mirrored, own, bad, huge, photo_path):
 
     # Installed as an app, and a picture opened with it: the app's window starts with it.
     browser.open(1, kept=True)
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     started_with(browser, driver, mirrored, browser("launchFile", path=own), "opened with the app")
     say("installed, a picture opened with the app: started with it, the second greeting only")
 

@@ -101,7 +101,7 @@ def check_no_layout_shift(browser):
     seen = []
     for what, scale, viewport, touch in [("phone", 2.625, (412, 823), True), ("desktop", 1, (1350, 940), False)]:
         browser.open(scale, viewport, touch)
-        d.wait_for(browser.box, what="the first greeting")
+        browser.greeting()
         shifts = browser.evaluate("""new Promise((resolve) => {
             const shifts = [];
             const observer = new PerformanceObserver((list) => shifts.push(...list.getEntries()));
@@ -121,7 +121,7 @@ def check_no_layout_shift(browser):
 
 def check_started(browser):
     browser.open(1)
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     assert shown_notice(browser) is None, shown_notice(browser)
     return "the loading line gone once the window is there"
 
@@ -148,7 +148,7 @@ def check_fonts(page):
         browser = Browser(page, env=env)
         try:
             browser.open(1)
-            d.wait_for(browser.box, what="the first greeting")
+            browser.greeting()
             d.wait_for(lambda: browser.evaluate("document.fonts.status") == "loaded", what="the fonts")
             assert browser.evaluate("Array.from(document.fonts).some((f) => f.family.replace(/\"/g, '') === "
                                     "'Puzzle Gothic' && f.status === 'loaded')"), f"{what}: the program's font not loaded"
@@ -187,12 +187,12 @@ def check_no_webassembly(browser):
 
 def check_offline(browser):
     browser.open(1, kept=True)
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     d.wait_for(lambda: browser.evaluate("!!navigator.serviceWorker.controller"), what="the service worker")
     browser("offline", on=True)
     try:
         browser("reload")
-        d.wait_for(browser.box, what="the first greeting, offline")
+        browser.greeting("the first greeting, offline")
     finally:
         browser("offline", on=False)
     return "played once, then loaded again offline: the game starts"
@@ -200,7 +200,7 @@ def check_offline(browser):
 
 def check_installable(browser):
     browser.open(1, kept=True)
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     errors = d.wait_for(lambda: (e := browser("installability")) is not None and [e], what="an answer")[0]
     assert errors == [], errors
     return "installable: Chromium finds nothing missing"

@@ -97,6 +97,47 @@ class Browser:
                                       icon: box.dataset.icon} : null;
         })()""")
 
+    def greeting(self, what="the first greeting"):
+        """The first greeting, waited for; if it does not come, a TimeoutError that says where the
+        page's start stands (report)."""
+        try:
+            return d.wait_for(self.box, what=what)
+        except TimeoutError as e:
+            raise TimeoutError(f"{e}; the page: {self.report()}") from None
+
+    def report(self):
+        """Where the page stands, for a test that waited in vain: its notices, forms and boxes, the
+        program's start (run or the dependencies it waits for), the page's tasks, its photograph
+        (decoded or not), each of its files as the browser has it (fetched, with the time its
+        answer ended, or still coming), and what it asked for and what failed."""
+        try:
+            state = self.evaluate("""(async () => {
+                const photo = typeof Page !== 'object' || !Page.photo ? 'none'
+                    : await Promise.race([Page.photo.then((p) => p ? 'decoded' : 'failed', () => 'threw'),
+                                          new Promise((r) => setTimeout(() => r('pending'), 100))]);
+                return {ready: document.readyState, visible: document.visibilityState,
+                    notice: (document.querySelector('.notice:not([hidden])') || {}).id || null,
+                    forms: document.querySelectorAll('.form:not([hidden])').length,
+                    boxes: Array.from(document.querySelectorAll('dialog.box'), (b) => [b.open, b.className]),
+                    started: typeof Module === 'object' && !!Module.calledRun,
+                    waitingFor: typeof runDependencies === 'number' ? runDependencies : '?',
+                    page: typeof Page === 'object' ? {busy: Page.busy, posted: Page.posted, boxOpen: Page.boxOpen,
+                                                      decodings: Page.decodings.size} : null,
+                    photo,
+                    sheets: Array.from(document.styleSheets, (s) => s.href ? s.href.split('/').pop() : 'inline'),
+                    files: performance.getEntriesByType('resource').map((r) =>
+                        [r.name.split('/').pop(), Math.round(r.responseEnd)]),
+                    marks: performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)]),
+                    now: Math.round(performance.now())};
+            })()""")
+        except Exception as e:  # noqa: BLE001  (a page that cannot answer is a finding too)
+            state = f"no answer: {e}"
+        try:
+            requests = self("requests")
+        except Exception as e:  # noqa: BLE001
+            requests = f"no answer: {e}"
+        return json.dumps({"state": state, "requests": requests}, ensure_ascii=False)
+
     def page(self):
         """What the page shows besides its picture areas, and the areas' sizes."""
         return self.evaluate("""({title: document.title,
@@ -197,7 +238,7 @@ class BrowserDriver:
 def play(browser, photo, scale, rng):
     browser.open(scale)
     say = lambda line: print(f"[scale {scale}] {line}: ok", flush=True)  # noqa: E731
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     screen, _ = window_on(browser, photo)
     page = browser.page()
     assert (page["title"], page["caption"], page["menu"]) == ("パズル", "パズル", ["作成者"]), page
@@ -270,7 +311,7 @@ def on_screen(browser, photo, name, viewport, scale, touch):
     say = lambda line: print(f"[{name}] {line}: ok", flush=True)  # noqa: E731
     browser.open(scale, viewport, touch)
     press = browser.tap if touch else browser.click
-    d.wait_for(browser.box, what="the first greeting")
+    browser.greeting()
     screen, fit = window_on(browser, photo)
     assert_crisp(browser.page()["canvases"], scale)
     upright_phone = touch and viewport[1] > viewport[0] and viewport[0] < 600
@@ -329,7 +370,7 @@ def main():
         boards = []
         for _ in range(3):
             browser.open(1)
-            d.wait_for(browser.box, what="the first greeting")
+            browser.greeting()
             boards.append(window_on(browser, photo)[0].read_board(covered_ok=True))
         seen = [c for c in range(12) if all(b[c] != "?" for b in boards)]
         shown = [tuple(b[c] for c in seen) for b in boards]
