@@ -140,6 +140,9 @@ async function open({scale = 1, width = 1300, height = 700, touch = false, kept 
   // from), which the browser keeps for as long as it runs.
   context = kept ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   page = await context.newPage();
+  // In front, as the tab a player opens the page in: the page's form becomes active, and greets,
+  // only with the focus, which the browser gives one page at a time (its first, blank page too).
+  await page.bringToFront();
   other = null;
   asked = [];
   served.length = refused.length = 0;

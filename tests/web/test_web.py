@@ -106,16 +106,17 @@ class Browser:
             raise TimeoutError(f"{e}; the page: {self.report()}") from None
 
     def report(self):
-        """Where the page stands, for a test that waited in vain: its notices, forms and boxes, the
-        program's start (run or the dependencies it waits for), the page's tasks, its photograph
-        (decoded or not), each of its files as the browser has it (fetched, with the time its
-        answer ended, or still coming), and what it asked for and what failed."""
+        """Where the page stands, for a test that waited in vain: visible and focused or not (its
+        form becomes active, and greets, only then), its notices, forms and boxes, the program's
+        start (run, or the dependencies it waits for), the page's tasks, its photograph (decoded or
+        not), each of its files as the browser has it (fetched, with the time its answer ended),
+        and what it asked for and what failed."""
         try:
             state = self.evaluate("""(async () => {
                 const photo = typeof Page !== 'object' || !Page.photo ? 'none'
                     : await Promise.race([Page.photo.then((p) => p ? 'decoded' : 'failed', () => 'threw'),
                                           new Promise((r) => setTimeout(() => r('pending'), 100))]);
-                return {ready: document.readyState, visible: document.visibilityState,
+                return {ready: document.readyState, visible: document.visibilityState, focused: document.hasFocus(),
                     notice: (document.querySelector('.notice:not([hidden])') || {}).id || null,
                     forms: document.querySelectorAll('.form:not([hidden])').length,
                     boxes: Array.from(document.querySelectorAll('dialog.box'), (b) => [b.open, b.className]),
