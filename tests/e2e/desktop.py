@@ -6,6 +6,7 @@ stops both on exit. Board is the game's board as read back from the screen.
 import math
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import time
@@ -50,6 +51,25 @@ def end(process, grace):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+def stop_groups(processes, grace=5):
+    """Stops each process started in a session of its own (start_new_session), with all it
+    started, one after the other in the order given: TERM to its group, and KILL to the group
+    after `grace` seconds if it is still there."""
+    for p in processes:
+        try:
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGTERM)
+            p.wait(grace)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            p.wait()
 
 
 # A box under Wine that has not closed this long after its key gets the key again (close_box).
@@ -100,18 +120,7 @@ class Desktop:
         return "window id" in out.stdout
 
     def __exit__(self, *exc):
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, 15)
-                except ProcessLookupError:
-                    pass
-        for p in reversed(self.processes):
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(p.pid, 9)
-                p.wait()
+        stop_groups(reversed(self.processes))
         self.workdir.cleanup()
         return False
 

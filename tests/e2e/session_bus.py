@@ -47,9 +47,4 @@ class SessionBus:
         return "boolean true" in out.stdout
 
     def stop(self):
-        for process in (self.launcher, self.bus):  # with what each started
-            try:
-                os.killpg(process.pid, 15)
-            except ProcessLookupError:
-                pass
-            d.end(process, 5)
+        d.stop_groups([self.launcher, self.bus])  # with what each started

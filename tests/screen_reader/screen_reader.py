@@ -78,13 +78,7 @@ class Orca:
         keep = os.environ.get("PUZZLE_ORCA_LOG")
         if keep and os.path.exists(self.log):
             shutil.copy(self.log, keep)
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, 15)
-                except ProcessLookupError:
-                    pass
-            d.end(p, 5)
+        d.stop_groups(reversed(self.processes))
         self.bus.stop()
         self.output.close()
         return False
