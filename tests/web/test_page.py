@@ -126,15 +126,22 @@ def check_started(browser):
     return "the loading line gone once the window is there"
 
 
-def check_no_module(browser, page):
-    module = next(n for n in os.listdir(page) if n.endswith(".wasm"))
+def failed_without(browser, page, ext):
+    """The page loaded again with its one file of this kind answered 404: the notice it shows once
+    the loading line goes, which must be the failure's, and no window."""
+    name = next(n for n in os.listdir(page) if n.endswith(ext))
     browser.open(1)
-    browser("block", names=[module])
+    browser("block", names=[name])
     browser("reload")
     notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n,
                         what="a notice besides the loading line")
     assert notice[0] == "failed", notice
     assert browser.evaluate("!document.querySelector('.form:not([hidden])')"), "a window after all"
+    return notice
+
+
+def check_no_module(browser, page):
+    notice = failed_without(browser, page, ".wasm")
     return f"the module missing: \u201c{notice[1]}\u201d"
 
 
@@ -163,16 +170,9 @@ def check_fonts(page):
 def check_no_style_sheet(browser, page):
     """The style sheet missing: the loading line drawn in the page's own style all the same (its
     hash allows it), then the failure said, and no window drawn without its style."""
-    sheet = next(n for n in os.listdir(page) if n.endswith(".css"))
-    browser.open(1)
-    browser("block", names=[sheet])
-    browser("reload")
-    notice = d.wait_for(lambda: (n := shown_notice(browser)) and n[0] != "loading" and n,
-                        what="a notice besides the loading line")
-    assert notice[0] == "failed", notice
+    notice = failed_without(browser, page, ".css")
     assert browser.evaluate("getComputedStyle(document.getElementById('failed')).textAlign") == "center", \
         "the page's own style is not applied"
-    assert browser.evaluate("!document.querySelector('.form:not([hidden])')"), "a window after all"
     return f"the style sheet missing: the page's own style, and \u201c{notice[1]}\u201d"
 
 
