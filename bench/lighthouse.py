@@ -152,6 +152,8 @@ def report(preset, runs):
                 seen.setdefault(f"audit failed: {failed}", []).append(1)
             for warning in r["runWarnings"]:
                 seen.setdefault(f"warning: {warning}", []).append(1)
+            for error in r["consoleErrors"]:
+                seen.setdefault(f"console error: {error}", []).append(1)
         for text, values in seen.items():
             print(f"  {what}: {text} (in {len(values)} of {RUNS} runs)")
 

@@ -58,6 +58,8 @@ try {
         .map((a) => a.id + ((a.details || {}).items || []).slice(0, 3)
             .map((i) => ' ' + plain((i.node && (i.node.snippet || i.node.selector)) || '') + ' ' + ((i.node && i.node.explanation) || '') + ' ' + JSON.stringify(i.node && i.node.boundingRect)).join(',')),
     runWarnings: lhr.runWarnings.map(plain),
+    consoleErrors: items('errors-in-console').map((i) => plain(i.description) +
+        ((i.sourceLocation || {}).url ? ' (' + plain(i.sourceLocation.url) + ')' : '')),
   }) + '\n');
 } finally {
   await browser.close();

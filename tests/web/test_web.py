@@ -107,10 +107,10 @@ class Browser:
 
     def report(self):
         """Where the page stands, for a test that waited in vain: visible and focused or not (its
-        form becomes active, and greets, only then), its notices, forms and boxes, the program's
-        start (run, or the dependencies it waits for), the page's tasks, its photograph (decoded or
-        not), each of its files as the browser has it (fetched, with the time its answer ended),
-        and what it asked for and what failed."""
+        form becomes active, and greets, only then), its notices and the program's report of a
+        fault, its forms and boxes, the program's start (run, or the dependencies it waits for),
+        the page's tasks, its photograph (decoded or not), each of its files as the browser has it
+        (fetched, with the time its answer ended), and what it asked for and what failed."""
         try:
             state = self.evaluate("""(async () => {
                 const photo = typeof Page !== 'object' || !Page.photo ? 'none'
@@ -118,6 +118,7 @@ class Browser:
                                           new Promise((r) => setTimeout(() => r('pending'), 100))]);
                 return {ready: document.readyState, visible: document.visibilityState, focused: document.hasFocus(),
                     notice: (document.querySelector('.notice:not([hidden])') || {}).id || null,
+                    fatal: Array.from(document.querySelectorAll('p.fatal'), (p) => p.textContent),
                     forms: document.querySelectorAll('.form:not([hidden])').length,
                     boxes: Array.from(document.querySelectorAll('dialog.box'), (b) => [b.open, b.className]),
                     started: typeof Module === 'object' && !!Module.calledRun,
