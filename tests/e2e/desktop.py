@@ -57,18 +57,19 @@ def stop_groups(processes, grace=5):
     """Stops each process started in a session of its own (start_new_session), with all it
     started, one after the other in the order given: TERM to its group, and KILL to the group
     after `grace` seconds if it is still there."""
-    for p in processes:
+    def send(p, sig):
         try:
-            if p.poll() is None:
-                os.killpg(p.pid, signal.SIGTERM)
-            p.wait(grace)
-        except ProcessLookupError:
+            os.killpg(p.pid, sig)
+        except ProcessLookupError:  # the group is gone already
             pass
+
+    for p in processes:
+        if p.poll() is None:
+            send(p, signal.SIGTERM)
+        try:
+            p.wait(grace)
         except subprocess.TimeoutExpired:
-            try:
-                os.killpg(p.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            send(p, signal.SIGKILL)
             p.wait()
 
 
