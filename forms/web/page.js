@@ -264,6 +264,7 @@ var Page = {
     var onPixel = function(v, corner) { return Math.round((v + corner) * dpr) / dpr - corner; };
     root.style.transform = 'translate(' + onPixel((view.clientWidth - width * fit) / 2, cornerX) + 'px, ' +
         onPixel((view.clientHeight - below - height * fit) / 2, cornerY) + 'px) scale(' + fit + ')';
+    root.style.setProperty('--fit', fit);
     Page.fit = fit;
     if (Page.dialog) Page.placeBox(Page.dialog);
     if (Page.placedScale && Page.deviceScale() !== Page.placedScale) Module._web_rescale();
@@ -443,7 +444,7 @@ var Page = {
     el.style.left = left + 'px';
     el.style.top = top + 'px';
     el.style.width = width + 'px';
-    el.style.height = height + 'px';
+    el.style.setProperty('--height', height + 'px');  // its face's; its taps may reach lower (forms.css)
   },
 
   setText: function(id, text) { Page.elements.get(id).textContent = text; },

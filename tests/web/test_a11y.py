@@ -4,7 +4,7 @@ read from the tiles' names and descriptions alone; the tool follows 30 random mo
 page announces of them, solves the puzzle to the congratulation, opens the credits from the menu
 bar by the keyboard, and checks what a keyboard player sees: the focus on tiles, the button's
 border. axe-core, the checker behind browsers' audits, finds no failure of WCAG 2.2 (A and AA)
-with a box up nor on the board. Then, with the player asking for less motion, the fireworks keep still."""
+with a box up nor on the board, on a desktop and on a phone held upright. Then, with the player asking for less motion, the fireworks keep still."""
 import os
 import random
 import re
@@ -158,7 +158,7 @@ def main(build_dir, photo_path):
             const lum = (c) => { const [r, g, b] = c.match(/\\d+/g).slice(0, 3).map((v) => {
                 v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
                 return 0.2126 * r + 0.7152 * g + 0.0722 * b; };
-            const border = lum(getComputedStyle(document.querySelector('.button')).borderTopColor);
+            const border = lum(getComputedStyle(document.querySelector('.button'), '::before').borderTopColor);
             const window = lum(getComputedStyle(document.querySelector('.client')).backgroundColor);
             return (Math.max(border, window) + 0.05) / (Math.min(border, window) + 0.05);
         })()""")
@@ -221,6 +221,13 @@ def main(build_dir, photo_path):
         d.wait_for(lambda: not reader.dialog(), what="the congratulation to close")
         assert reader.board() == list(range(12)), reader.board()
         print(f"solved in {moves} moves read from the tree, congratulated, tile 11 there too: ok", flush=True)
+
+        # On a phone held upright the window is drawn at a third of its size; every target still
+        # passes axe, the Shuffle button's by the taps it takes below its face.
+        browser.open(1.75, (412, 823), True)
+        greeted(browser, reader)
+        assert not (broken := axe_violations(browser)), f"axe, on the board on a phone: {broken}"
+        print("on a phone held upright, axe finds no failure on the board: ok", flush=True)
 
         # Less motion: the fireworks keep still. Without the wish, they move.
         for reduce in [True, False]:

@@ -338,6 +338,22 @@ def on_screen(browser, photo, name, viewport, scale, touch):
         board = screen.board_when(lambda b: b == expected, what=f"the board after a tap on cell {cell}")
     say(f"the greetings readable (text at {seen['text']:.1f} CSS pixels, inside the viewport), closed and "
         "tiles moved with " + ("taps" if touch else "clicks"))
+    # The Shuffle button takes a finger however small the window is drawn: 24 CSS pixels of taps
+    # at least, reaching below its face where it is drawn shorter; a tap there shuffles.
+    x, y, w, h = browser.rect(".client .button")
+    face = fit * float(browser.evaluate(
+        "getComputedStyle(document.querySelector('.client .button')).getPropertyValue('--height')")[:-2])
+    assert h >= 24 and abs(h - max(face, 24.5)) < 0.1, f"the button takes taps on {w:.1f} x {h:.1f} CSS pixels, its face {face:.1f} high"
+    if h - face > 1:
+        # Near the foot of its reach: the browser moves a tap only a few pixels to a target.
+        under = h - 0.75
+        press((x + w / 2) * scale, (y + under) * scale)
+        board = screen.board_when(lambda b: b != board and d.is_arrangement(b), what="the board shuffled by a tap under the button's face")
+        below = y + under - sum(browser.rect(".form")[1::2])
+        say(f"the button's face {face:.1f} CSS pixels high, its taps {h:.1f}; a tap {under - face:.1f} under the face "
+            f"({'{:.1f} below the window'.format(below) if below > 0 else 'within the window'}) shuffled")
+    else:
+        say(f"the button's face {face:.1f} CSS pixels high, as its taps")
     if upright_phone:
         # Turned on its side: laid out again, larger, and the board as it was.
         assert browser("rescale", scale=scale, width=viewport[1], height=viewport[0], touch=True) == scale
