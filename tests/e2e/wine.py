@@ -36,15 +36,30 @@ class Wine:
         return "ja_jp.utf8" in out.split()
 
     def run(self, *args):
-        subprocess.run([WINE, *args], env=dict(self.desktop.env, **self.env), check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        """Runs a Wine tool to its end; if it fails, the error carries what it printed."""
+        done = subprocess.run([WINE, *args], env=dict(self.desktop.env, **self.env),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              errors="replace", timeout=120)
+        if done.returncode != 0:
+            raise RuntimeError(f"wine {' '.join(args)} exited with {done.returncode}; it printed:\n"
+                               + done.stdout[-3000:])
 
     def prepare(self, dpi=None):
         """Makes the prefix (some seconds), with Wine's X11 driver leaving the windows to
         themselves: without a window manager's frame and management, closing a window does not
         stall for two seconds. With dpi, the screen's scale is that many dots per inch (96 is
-        100 %), as a Windows user sets it."""
-        self.run("wineboot", "--init")
+        100 %), as a Windows user sets it.
+
+        Making a fresh prefix failed once in a fresh CI root, within two seconds, with nothing
+        else of Wine running, and did not fail again in the same run: if it fails, what it
+        printed is shown, Wine's server for the prefix is stopped, and the prefix is made again,
+        once. A second failure fails the test."""
+        try:
+            self.run("wineboot", "--init")
+        except RuntimeError as first:
+            print(f"making the Wine prefix failed, trying once more: {first}", flush=True)
+            self.stop()
+            self.run("wineboot", "--init")
         for name in ("Decorated", "Managed"):
             self.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", name, "/d", "N", "/f")
         if dpi:
