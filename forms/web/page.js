@@ -195,8 +195,13 @@ var Page = {
   },
 
   // The caption's icon. The page's own icon (index.html) is the same picture: the tab keeps it.
+  // A data address, made on the page's thread: a blob's address is a call to the browser's own
+  // process, which the page's thread waits for (up to 20 ms as the page starts).
   setIcon: function(id, png) {
-    Page.forms.get(id).icon.src = URL.createObjectURL(new Blob([png], {type: 'image/png'}));
+    var bytes = '';
+    for (var i = 0; i < png.length; i += 8192)
+      bytes += String.fromCharCode.apply(null, png.subarray(i, i + 8192));
+    Page.forms.get(id).icon.src = 'data:image/png;base64,' + btoa(bytes);
   },
 
   showForm: function(id) {

@@ -268,7 +268,7 @@ def play(browser, photo, scale, rng):
     log = browser("requests")
     assert log["errors"] == [], log["errors"]
     page_files = set(os.listdir(browser.build_dir))
-    fetched = {url for url in log["asked"] if not url.startswith("blob:")}  # its window's icon
+    fetched = {url for url in log["asked"] if not url.startswith("data:")}  # its window's icon
     assert fetched and fetched <= page_files and set(log["served"]) <= page_files and not log["refused"], log
     say("no request beyond the page's files, no error")
 
