@@ -31,9 +31,13 @@ EM_ASYNC_JS(int, page_decodePicture, (const unsigned char* data, int size, int w
 
 EM_JS(void, page_fatal, (const char* message), { Page.fatal(UTF8ToString(message)); });
 
+EM_ASYNC_JS(void, page_nextTask, (), { await Page.nextTask(); });
+
 namespace forms {
 
-void backend::startApplication(int&, char**) {}
+// The module's start and the program's making of its window are tasks of their own, so that
+// neither holds the page long as it loads.
+void backend::startApplication(int&, char**) { web::nextTask(); }
 void backend::endApplication() {}
 
 // The page is the program's launcher: its desktop id means nothing here.
@@ -48,6 +52,8 @@ int backend::run() {
 
 // The page's style sheet brings the program's font, behind the system's interface font.
 void backend::addFallbackFont(std::span<const unsigned char>) {}
+
+void web::nextTask() { page_nextTask(); }
 
 void web::swapRedAndBlue(std::span<std::uint32_t> pixels) {
   for (std::uint32_t& p : pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);

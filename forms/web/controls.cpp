@@ -108,7 +108,14 @@ void FormPage::setIcon(const std::vector<std::span<const unsigned char>>& pngs) 
   if (chosen) page_setIcon(id(), chosen->data(), static_cast<int>(chosen->size()));
 }
 
+// The first time in a task of its own: at the program's start, the work of making the window
+// and that of putting it on screen are then two tasks, neither holding the page as long as both
+// would. (The page passes on no input to a window it does not show.)
 void FormPage::show() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    nextTask();
+  }
   visible_ = true;
   page_showForm(id());
 }

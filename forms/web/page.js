@@ -46,6 +46,19 @@ var Page = {
     return true;
   },
 
+  // Settles in a task of its own, next in turn: a message the page sends itself, which browsers
+  // do not hold back as they do a timer (in a page out of sight, or nested).
+  nextTask: function() {
+    return new Promise(function(resolve) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        channel.port1.close();
+        resolve();
+      };
+      channel.port2.postMessage(null);
+    });
+  },
+
   // A task the program posted runs once the call in hand, if any, is over.
   post: function() {
     Page.posted++;
@@ -802,6 +815,10 @@ var Page = {
     var started = Page.decodings.get(at);
     Page.decodings.delete(at);
     var picture = await (started || Page.decodingOf(bytes));
+    // The program goes on in a task of its own, even with the picture decoded already: its start
+    // is then two shorter tasks, making the window and filling it, not one that holds the page
+    // twice as long.
+    await Page.nextTask();
     // A size the answer cannot hold exactly is no picture of the program's either.
     if (!picture || picture.width > 32767 || picture.height > 65535) return 0;
     Page.decoded = picture;

@@ -22,6 +22,11 @@ namespace forms::web {
 // Device pixels to the CSS pixel of the page's screen (window.devicePixelRatio).
 double deviceScale();
 
+// Returns in a task of the page's own, the page free meanwhile (Asyncify puts the C++ stack
+// aside): a long piece of the program's work, split so, holds the page less long at a time.
+// Only where the program may wait (its start, or a call the page made to wait).
+void nextTask();
+
 // The program's 0xAARRGGBB words to a canvas's R, G, B, A bytes, or back, in place: in memory
 // (little-endian) a word's bytes are B, G, R, A, so blue and red change places.
 void swapRedAndBlue(std::span<std::uint32_t> pixels);
@@ -66,6 +71,7 @@ class FormPage : public FormPeer, public Element {
  private:
   Form& form_;
   bool visible_ = false;
+  bool shownOnce_ = false;  // shown before: show() is then one call
 };
 
 // The element of a control, whatever its kind: the page reports its input by it.
