@@ -22,11 +22,29 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from test_web import Browser  # noqa: E402
 
 RUNS = int(os.environ.get("RUNS", "7"))
+# The time to the first frame painted with the first greeting open, and the page's blocking time
+# until then: from the first paint on, what each of the browser's long tasks took beyond 50 ms
+# (the tasks that kept the page from answering a tap at once; Lighthouse adds up the same, from
+# its simulation of a phone).
 PAINTED = """new Promise((resolve) => {
     const read = () => {
         const at = performance.getEntriesByName('puzzle-first-box-painted').map((e) => e.startTime)[0];
-        if (at !== undefined) resolve(at);
-        else setTimeout(read, 10);
+        if (at === undefined) return setTimeout(read, 10);
+        const painted = performance.getEntriesByName('first-contentful-paint').map((e) => e.startTime)[0] || 0;
+        const tasks = [];
+        const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+        observer.observe({type: 'longtask', buffered: true});
+        // The buffered entries reach the observer in a task of their own.
+        setTimeout(() => {
+            tasks.push(...observer.takeRecords());
+            observer.disconnect();
+            let blocking = 0;
+            for (const task of tasks) {
+                const length = Math.min(task.startTime + task.duration, at) - Math.max(task.startTime, painted);
+                blocking += Math.max(0, length - 50);
+            }
+            resolve([at, blocking]);
+        }, 100);
     };
     read();
 })"""
@@ -64,7 +82,8 @@ def main(page):
         with open(index, "w", encoding="utf-8") as f:
             f.write(html)
         folders = {"page": page, "floor": floor, "blank": blank}
-        print(f"\nnavigation to the first frame with the first greeting painted, median of {RUNS} rounds:")
+        print(f"\nnavigation to the first frame with the first greeting painted, median of {RUNS} rounds,"
+              " and the blocking time until then (long tasks' time beyond 50 ms, from the first paint):")
         for cpu in [1, 4]:
             for warmth in ["cold", "warm"]:
                 times = {what: [] for what in folders}
@@ -86,11 +105,14 @@ def main(page):
                 finally:
                     for browser in warm.values():
                         browser.close()
-                line = f"  CPU {cpu}x, {warmth}: page {statistics.median(times['page']):7.1f} ms"
+                at = {what: [t for t, _ in runs] for what, runs in times.items()}
+                line = f"  CPU {cpu}x, {warmth}: page {statistics.median(at['page']):7.1f} ms"
                 for what in ["floor", "blank"]:
-                    ratios = [p / f for p, f in zip(times["page"], times[what])]
-                    line += (f", {what} {statistics.median(times[what]):7.1f} ms (page / {what} "
+                    ratios = [p / f for p, f in zip(at["page"], at[what])]
+                    line += (f", {what} {statistics.median(at[what]):7.1f} ms (page / {what} "
                              f"{statistics.median(ratios):.2f}, rounds {min(ratios):.2f} to {max(ratios):.2f})")
+                line += "; blocking: " + ", ".join(
+                    f"{what} {statistics.median(b for _, b in times[what]):.0f} ms" for what in folders)
                 print(line, flush=True)
 
 
