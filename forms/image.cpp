@@ -64,8 +64,10 @@ std::uint32_t channel(std::int32_t v) {
 }
 
 // Across: each row of `to` (the taps' width) from the same row of `from`.
-void across(const Image& from, Image& to, const Taps& taps) {
+void across(const Image& from, Image& to, const Taps& taps,
+            const std::function<void()>& betweenRows) {
   for (int y = 0; y < from.height; ++y) {
+    if (y > 0 && betweenRows) betweenRows();
     const std::uint32_t* in =
         from.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width);
     std::uint32_t* out =
@@ -86,11 +88,13 @@ void across(const Image& from, Image& to, const Taps& taps) {
 
 // Down: each row of `to` (the taps' height) from rows of `from` as wide, row by row, so that the
 // pixels are read in the order they lie in memory.
-void down(const Image& from, Image& to, const Taps& taps) {
+void down(const Image& from, Image& to, const Taps& taps,
+          const std::function<void()>& betweenRows) {
   const auto width = static_cast<std::size_t>(to.width);
   std::vector<std::int32_t> sums(3 * width);
   const std::int32_t* weight = taps.weights.data();
   for (int y = 0; y < to.height; ++y) {
+    if (betweenRows) betweenRows();
     std::fill(sums.begin(), sums.end(), 0);
     const auto first = static_cast<std::size_t>(taps.first[static_cast<std::size_t>(y)]);
     for (int k = 0; k < taps.count[static_cast<std::size_t>(y)]; ++k, ++weight) {
@@ -111,15 +115,16 @@ void down(const Image& from, Image& to, const Taps& taps) {
 
 }  // namespace
 
-Image Resample(const Image& source, int width, int height) {
+Image Resample(const Image& source, int width, int height,
+               const std::function<void()>& betweenRows) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (source.width <= 0 || source.height <= 0) return Image(width, height, 0xFF000000u);
   // Across first, into rows of the new width, then down.
   Image wide(width, source.height);
-  across(source, wide, tapsFor(source.width, width));
+  across(source, wide, tapsFor(source.width, width), betweenRows);
   Image result(width, height);
-  down(wide, result, tapsFor(source.height, height));
+  down(wide, result, tapsFor(source.height, height), betweenRows);
   return result;
 }
 

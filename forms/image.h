@@ -46,8 +46,11 @@ using Resampler = std::function<Image(const Image& source, int width, int height
 
 // `source` scaled to `width` x `height` (at least 1 x 1) with a bicubic filter (Catmull-Rom),
 // widened when shrinking so that every source pixel counts: sharp when enlarging, no moiré when
-// reducing. The same pixels on every platform. The result is opaque.
-Image Resample(const Image& source, int width, int height);
+// reducing. The same pixels on every platform. The result is opaque. `betweenRows`, if given, is
+// called between one row made and the next, across both passes (a back end may let its event
+// loop run there: the work is long for a large picture); it changes nothing made.
+Image Resample(const Image& source, int width, int height,
+               const std::function<void()>& betweenRows = {});
 
 // Decodes a JPEG held in memory into opaque pixels, at most 16384 x 16384. A picture that cannot
 // be decoded is a fault of the build, not of the user: the program stops with a message.

@@ -55,6 +55,14 @@ void backend::addFallbackFont(std::span<const unsigned char>) {}
 
 void web::nextTask() { page_nextTask(); }
 
+web::TaskSlices::TaskSlices(double ms) : ms_(ms), start_(emscripten_get_now()) {}
+
+void web::TaskSlices::pause() {
+  if (emscripten_get_now() - start_ < ms_) return;
+  nextTask();
+  start_ = emscripten_get_now();
+}
+
 void web::swapRedAndBlue(std::span<std::uint32_t> pixels) {
   for (std::uint32_t& p : pixels) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
@@ -81,6 +89,8 @@ bool decodeJpeg(std::span<const unsigned char> data,
   if (!out) return false;
   page_takeDecoded(reinterpret_cast<unsigned char*>(out));
   web::swapRedAndBlue({out, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)});
+  // What the program does with the picture is a task of its own: taking it is long enough.
+  web::nextTask();
   return true;
 }
 

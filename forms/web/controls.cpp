@@ -32,6 +32,7 @@ EM_JS(void, page_setClientSize, (int id, int width, int height),
 EM_JS(void, page_setBackColor, (int id, int r, int g, int b), { Page.setBackColor(id, r, g, b); });
 EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size),
       { Page.setIcon(id, HEAPU8.slice(png, png + size)); });
+EM_JS(void, page_layOutUnseen, (int id), { Page.layOutUnseen(id); });
 EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
 EM_JS(int, page_isActive, (int id), { return Page.isActive(id); });
 EM_JS(void, page_announce, (int id, const char* text), { Page.announce(id, UTF8ToString(text)); });
@@ -115,6 +116,26 @@ void FormPage::show() {
   if (!shownOnce_) {
     shownOnce_ = true;
     nextTask();
+    // Laid out at its scale but not yet seen, its picture areas drawn, in tasks of a few
+    // milliseconds: the frame that shows the window (and the message box its Activate may
+    // show) then only paints. A phone's browser may run four times slower than a desktop's:
+    // a task of 50 ms there is one in which the page is slow to answer the player.
+    TaskSlices slices(8);
+    page_layOutUnseen(id());
+    slices.pause();
+    std::vector<int> areas;
+    for (const auto& [n, element] : Element::all())
+      if (auto* canvas = dynamic_cast<PictureCanvas*>(element);
+          canvas && canvas->form() == id() && canvas->control().Visible() && canvas->drawPending())
+        areas.push_back(n);
+    const Resampler resample = [&slices](const Image& source, int width, int height) {
+      return Resample(source, width, height, [&slices] { slices.pause(); });
+    };
+    for (int n : areas) {
+      if (auto* canvas = dynamic_cast<PictureCanvas*>(Element::byId(n))) canvas->draw(resample);
+      slices.pause();
+    }
+    nextTask();
   }
   visible_ = true;
   page_showForm(id());
@@ -170,7 +191,8 @@ void ControlElement<Peer>::setAccessibleRole(AccessibleRole role) {
 
 // ---- picture areas
 
-PictureCanvas::PictureCanvas(PictureBox& box, int form) : ControlElement(box), box_(box) {
+PictureCanvas::PictureCanvas(PictureBox& box, int form)
+    : ControlElement(box), box_(box), form_(form) {
   page_createCanvas(id(), form);
 }
 
@@ -201,11 +223,11 @@ void PictureCanvas::refresh() {
   page_requestDraw(id());
 }
 
-void PictureCanvas::draw() {
+void PictureCanvas::draw(const Resampler& resample) {
   if (!drawPending_) return;
   drawPending_ = false;
   if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
-  Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale());
+  Image shown = box_.compose(deviceWidth_, deviceHeight_, deviceScale(), resample);
   swapRedAndBlue(shown.pixels);  // compose leaves every pixel opaque
   page_drawCanvas(id(), reinterpret_cast<const unsigned char*>(shown.pixels.data()), shown.width,
                   shown.height);

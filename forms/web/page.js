@@ -217,8 +217,22 @@ var Page = {
     Page.forms.get(id).icon.src = 'data:image/png;base64,' + btoa(bytes);
   },
 
+  // The form laid out where it will stand, at its scale, and not yet seen: the program draws its
+  // picture areas meanwhile, in short tasks (FormPage::show), and the frame that shows the window
+  // then only paints it.
+  layOutUnseen: function(id) {
+    var root = Page.forms.get(id).root;
+    root.dataset.unseen = '';
+    root.style.visibility = 'hidden';
+    root.hidden = false;
+    Page.layout();
+  },
+
   showForm: function(id) {
-    Page.forms.get(id).root.hidden = false;
+    var root = Page.forms.get(id).root;
+    delete root.dataset.unseen;
+    root.style.visibility = '';
+    root.hidden = false;
     Page.notice(null);
     Page.layout();
     Page.drawUnseen();
@@ -228,11 +242,12 @@ var Page = {
     Page.watchActivation(id);
   },
 
-  // The form on screen, and its number.
-  shownForm: function() {
+  // The form on screen, and its number; with `unseen`, also one laid out but not yet seen.
+  shownForm: function(unseen) {
     var found = null;
     Page.forms.forEach(function(form, id) {
-      if (!found && !form.root.hidden) found = Object.assign({id: id}, form);
+      if (!found && !form.root.hidden && (unseen || !('unseen' in form.root.dataset)))
+        found = Object.assign({id: id}, form);
     });
     return found;
   },
@@ -255,7 +270,8 @@ var Page = {
   // middle of it, and lose the focus to the reading.
   isActive: function(id) {
     var form = Page.forms.get(id);
-    return form && !form.root.hidden && document.visibilityState === 'visible' && document.hasFocus() &&
+    return form && !form.root.hidden && !('unseen' in form.root.dataset) &&
+           document.visibilityState === 'visible' && document.hasFocus() &&
            document.readyState === 'complete' ? 1 : 0;
   },
 
@@ -264,7 +280,7 @@ var Page = {
   // area's corner stands on a whole device pixel, so that the picture areas (placed on whole
   // device pixels within it) are drawn one to one. Message boxes take the same scale.
   layout: function() {
-    var form = Page.shownForm();
+    var form = Page.shownForm(true);
     if (!form) return;
     var view = document.documentElement, root = form.root;
     // The line at the foot of a phone held upright (its style shows it), which the window stays
@@ -280,9 +296,12 @@ var Page = {
     var cornerY = (root.clientTop + form.client.offsetTop) * fit;
     // A transform, not left and top: a layout's positions are whole 64ths of a pixel.
     var onPixel = function(v, corner) { return Math.round((v + corner) * dpr) / dpr - corner; };
-    root.style.transform = 'translate(' + onPixel((view.clientWidth - width * fit) / 2, cornerX) + 'px, ' +
+    var transform = 'translate(' + onPixel((view.clientWidth - width * fit) / 2, cornerX) + 'px, ' +
         onPixel((view.clientHeight - below - height * fit) / 2, cornerY) + 'px) scale(' + fit + ')';
-    root.style.setProperty('--fit', fit);
+    // Set only when it changes: the window's style (and with --fit, its layout) is then not
+    // worked out again for nothing.
+    if (root.style.transform !== transform) root.style.transform = transform;
+    if (root.style.getPropertyValue('--fit') !== String(fit)) root.style.setProperty('--fit', fit);
     Page.fit = fit;
     if (Page.dialog) Page.placeBox(Page.dialog);
     if (Page.placedScale && Page.deviceScale() !== Page.placedScale) Module._web_rescale();
@@ -369,7 +388,7 @@ var Page = {
       ids.forEach(function(n) {
         var el = Page.elements.get(n);
         if (!el) return;
-        if (el.closest('[hidden]')) Page.unseenDraws.add(n);
+        if (el.closest('[hidden], [data-unseen]')) Page.unseenDraws.add(n);
         else Module._web_draw(n);
       });
       // For the benchmark: the frame the form is first drawn in, on screen. Once that frame is
@@ -386,7 +405,7 @@ var Page = {
   drawUnseen: function() {
     Page.unseenDraws.forEach(function(n) {
       var el = Page.elements.get(n);
-      if (!el || !el.closest('[hidden]')) {
+      if (!el || !el.closest('[hidden], [data-unseen]')) {
         Page.unseenDraws.delete(n);
         if (el) Page.requestDraw(n);
       }

@@ -27,6 +27,18 @@ double deviceScale();
 // Only where the program may wait (its start, or a call the page made to wait).
 void nextTask();
 
+// Long work cut into slices of about `ms` milliseconds each: pause() returns at once while the
+// slice lasts, and otherwise in a task of its own (nextTask), where a new slice starts.
+class TaskSlices {
+ public:
+  explicit TaskSlices(double ms);
+  void pause();
+
+ private:
+  double ms_;
+  double start_;
+};
+
 // The program's 0xAARRGGBB words to a canvas's R, G, B, A bytes, or back, in place: in memory
 // (little-endian) a word's bytes are B, G, R, A, so blue and red change places.
 void swapRedAndBlue(std::span<std::uint32_t> pixels);
@@ -109,13 +121,17 @@ class PictureCanvas : public ControlElement<ControlPeer> {
   void refresh() override;
   // The screen's scale changed: placed and composed again.
   void rescale();
-  // The page is about to paint: composes the area and puts it on the canvas, if it changed.
-  void draw();
+  // The page is about to paint: composes the area and puts it on the canvas, if it changed;
+  // with `resample`, the photograph is resampled by it, where the scale asks for that.
+  void draw(const Resampler& resample = {});
+  bool drawPending() const { return drawPending_; }
 
   PictureBox& box() { return box_; }
+  int form() const { return form_; }
 
  private:
   PictureBox& box_;
+  int form_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // where it stands, in CSS pixels
   int deviceWidth_ = 0, deviceHeight_ = 0;
   bool drawPending_ = false;

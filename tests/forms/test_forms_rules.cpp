@@ -629,6 +629,13 @@ class FormsRulesTest : public QObject {
         else
           QVERIFY2(p == (picture == "flat" ? 0xFFC86432u : source.pixel(x, y)), qPrintable(at));
       }
+    // With a pause between rows (where the page lets the browser run): the same pixels, and a
+    // pause between every two rows made, across (the source's height) and down.
+    int pauses = 0;
+    const forms::Image paused =
+        forms::Resample(source, to.width(), to.height(), [&pauses] { ++pauses; });
+    QVERIFY(paused.pixels == result.pixels);
+    QCOMPARE(pauses, from.height() + to.height() - 1);
   }
 
   // Seeding from the clock takes the time of day, read as it seeds (a steady clock would not do:
