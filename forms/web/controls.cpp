@@ -33,6 +33,7 @@ EM_JS(void, page_setBackColor, (int id, int r, int g, int b), { Page.setBackColo
 EM_JS(void, page_setIcon, (int id, const unsigned char* png, int size),
       { Page.setIcon(id, HEAPU8.slice(png, png + size)); });
 EM_JS(void, page_layOutUnseen, (int id), { Page.layOutUnseen(id); });
+EM_JS(void, page_findBoxFonts, (), { Page.findBoxFonts(); });
 EM_JS(void, page_showForm, (int id), { Page.showForm(id); });
 EM_JS(int, page_isActive, (int id), { return Page.isActive(id); });
 EM_JS(void, page_announce, (int id, const char* text), { Page.announce(id, UTF8ToString(text)); });
@@ -122,6 +123,8 @@ void FormPage::show() {
     // a task of 50 ms there is one in which the page is slow to answer the player.
     TaskSlices slices(8);
     page_layOutUnseen(id());
+    slices.pause();
+    page_findBoxFonts();
     slices.pause();
     std::vector<int> areas;
     for (const auto& [n, element] : Element::all())

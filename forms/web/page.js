@@ -228,6 +228,23 @@ var Page = {
     Page.layout();
   },
 
+  // A message box laid out unseen and taken away, so that the fonts of its title, text, icon and
+  // buttons are the browser's already: a font's first use asks the system for it (milliseconds
+  // each), which would otherwise fall in the frame that shows the window and its first box.
+  findBoxFonts: function() {
+    var box = document.createElement('div');
+    box.className = 'box';
+    box.style.visibility = 'hidden';
+    box.setAttribute('aria-hidden', 'true');
+    box.innerHTML = Page.boxContent(0);
+    box.querySelector('.box-title').textContent = box.querySelector('.box-text').textContent = document.title;
+    box.querySelector('.box-icon').classList.add('information');
+    Page.placeBox(box);
+    document.body.append(box);
+    void box.offsetWidth;
+    box.remove();
+  },
+
   showForm: function(id) {
     var root = Page.forms.get(id).root;
     delete root.dataset.unseen;
@@ -538,6 +555,15 @@ var Page = {
   backdrop: null,
   focusAfterBox: null,  // where the focus goes once the program's handler has returned
 
+  // The inside of box number n.
+  boxContent: function(n) {
+    return '<div class="box-caption"><span class="box-title" id="box-title-' + n + '"></span>' +
+      '<button type="button" class="box-close" aria-hidden="true" tabindex="-1">×</button></div>' +
+      '<div class="box-body"><span class="box-icon" aria-hidden="true"></span>' +
+      '<p class="box-text" id="box-text-' + n + '"></p></div>' +
+      '<div class="box-buttons"><button type="button" class="box-ok">OK</button></div>';
+  },
+
   makeDialog: function() {
     var n = ++Page.boxes;
     var dialog = document.createElement('dialog');
@@ -546,12 +572,7 @@ var Page = {
     // icon says nothing the text does not, and the close button nothing OK does not (it is for
     // the pointer: Escape closes the box too).
     dialog.setAttribute('aria-labelledby', 'box-title-' + n);
-    dialog.innerHTML =
-      '<div class="box-caption"><span class="box-title" id="box-title-' + n + '"></span>' +
-      '<button type="button" class="box-close" aria-hidden="true" tabindex="-1">×</button></div>' +
-      '<div class="box-body"><span class="box-icon" aria-hidden="true"></span>' +
-      '<p class="box-text" id="box-text-' + n + '"></p></div>' +
-      '<div class="box-buttons"><button type="button" class="box-ok">OK</button></div>';
+    dialog.innerHTML = Page.boxContent(n);
     dialog.querySelector('.box-ok').addEventListener('click', Page.closeBox);
     dialog.querySelector('.box-close').addEventListener('click', Page.closeBox);
     dialog.tabIndex = -1;
