@@ -62,6 +62,7 @@ file(READ ${PROGRAM}/puzzle.js script)
 string(REPLACE "\"puzzle.wasm\"" "\"${MODULE}\"" script "${script}")
 hashed(SCRIPT puzzle js "" script)
 hashed(PHOTO photo jpg ${SOURCE}/resources/photo.jpg)
+hashed(DECODER decoder js ${SOURCE}/forms/web/decoder.js)
 hashed(FONT puzzle-gothic woff2 ${SOURCE}/resources/fonts/PuzzleGothic-Regular.woff2)
 # The style of what the page shows before the window, written into the page, without comments:
 # the page's policy allows it by its hash.

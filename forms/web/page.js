@@ -1,7 +1,7 @@
 // page.js: the page's half of the web back end, joined to the program's JavaScript before its
 // module (--pre-js): the elements behind the forms layer's controls, the user's input handed to
-// the program, message boxes as modal <dialog>s, the browser's JPEG decoder,
-// and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
+// the program, message boxes as modal <dialog>s, the browser's JPEG decoder (its pixels read
+// back by the page's worker, decoder.js), and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
 // functions.
 var Page = {
   elements: new Map(),          // element number -> DOM element
@@ -790,16 +790,72 @@ var Page = {
   // ---- pictures: the browser's own JPEG decoder
 
   // The picture the browser decodes from the bytes (an array, or a file's Blob), or null if it
-  // cannot: colours as stored, as on the desktop. The browser decodes off the page's thread; the
-  // page then only reads the decoded pixels, as R, G, B, A bytes.
+  // cannot: colours as stored, as on the desktop.
   decodePixels: async function(bytes) {
     try {
       var blob = bytes instanceof Blob ? bytes : new Blob([bytes], {type: 'image/jpeg'});
-      return Page.pixelsOf(await createImageBitmap(
-          blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'}));
+      return await Page.pixelsIn(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
     } catch (e) {
       return null;
     }
+  },
+
+  // The pixels of the picture in `blob`, decoded as createImageBitmap(blob, options) decodes it:
+  // {width, height, data}, data as R, G, B, A bytes; rejects if the bytes are no picture. The
+  // browser decodes off the page's thread; reading the decoded picture back as pixels holds a
+  // thread too (on a phone, for tens of milliseconds), and the page's worker (decoder.js) does
+  // that. Where it cannot (a browser without the 2D context for workers, or the worker did not
+  // start), the page's thread does it.
+  decoder: null,          // the worker, once started; false where it cannot be
+  decoderCalls: new Map(),  // the calls it has not answered, by number
+  decoderCount: 0,
+  pixelsIn: function(blob, options) {
+    var worker = Page.startDecoder();
+    if (!worker) return Page.pixelsHere(blob, options);
+    return new Promise(function(resolve, reject) {
+      var n = ++Page.decoderCount;
+      Page.decoderCalls.set(n, {resolve: resolve, reject: reject, blob: blob, options: options});
+      worker.postMessage({n: n, blob: blob, options: options});
+    });
+  },
+  pixelsHere: async function(blob, options) {
+    return Page.pixelsOf(await createImageBitmap(blob, options));
+  },
+  startDecoder: function() {
+    var file = document.documentElement.dataset.decoder;
+    if (Page.decoder === null) {
+      try {
+        Page.decoder = file && typeof OffscreenCanvas === 'function' ? new Worker(file) : false;
+      } catch (e) {
+        Page.decoder = false;
+      }
+      if (Page.decoder) {
+        Page.decoder.onmessage = Page.decoderAnswered;
+        Page.decoder.onerror = Page.decoderFailed;
+      }
+    }
+    return Page.decoder;
+  },
+  decoderAnswered: function(event) {
+    var answer = event.data, call = Page.decoderCalls.get(answer.n);
+    if (!call) return;
+    Page.decoderCalls.delete(answer.n);
+    if (answer.unsupported) {
+      Page.decoderFailed();
+      call.resolve(Page.pixelsHere(call.blob, call.options));
+    } else if (answer.failed) {
+      call.reject(new Error('no picture'));
+    } else {
+      call.resolve({width: answer.width, height: answer.height, data: new Uint8ClampedArray(answer.data)});
+    }
+  },
+  // The worker cannot do the work: the page's thread does it, for the calls waiting and after.
+  decoderFailed: function() {
+    if (Page.decoder) Page.decoder.terminate();
+    Page.decoder = false;
+    var waiting = Array.from(Page.decoderCalls.values());
+    Page.decoderCalls.clear();
+    waiting.forEach(function(call) { call.resolve(Page.pixelsHere(call.blob, call.options)); });
   },
 
   // A decoded picture's pixels, as R, G, B, A bytes; the bitmap is let go.
@@ -817,9 +873,9 @@ var Page = {
   // scaled to width x height as the browser decodes it: its size, as decoding() gives it, or 0.
   decodePicture: async function(bytes, width, height) {
     try {
-      var picture = Page.pixelsOf(await createImageBitmap(new Blob([bytes]), {
+      var picture = await Page.pixelsIn(new Blob([bytes]), {
         imageOrientation: 'from-image', colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-        resizeWidth: width, resizeHeight: height, resizeQuality: 'high'}));
+        resizeWidth: width, resizeHeight: height, resizeQuality: 'high'});
       if (picture.width > 32767 || picture.height > 65535) return 0;
       Page.decoded = picture;
       return picture.width * 65536 + picture.height;

@@ -6,11 +6,13 @@
 // port), and then takes commands, one JSON object per line on standard input, answering each with
 // one JSON line on standard output: {"ok": value} or {"error": message}.
 //
-//   open {scale, width, height, touch, kept, noWasm, cpu}  a new private window of that size and
-//                                 device scale (a phone's or a tablet's, with a touch screen, if
-//                                 touch), on the page; with kept, in the browser's own profile, not a
-//                                 private one; with noWasm, as a browser without WebAssembly; with
-//                                 cpu, on a processor that many times slower
+//   open {scale, width, height, touch, kept, noWasm, noOffscreenCanvas, cpu}  a new private
+//                                 window of that size and device scale (a phone's or a tablet's,
+//                                 with a touch screen, if touch), on the page; with kept, in the
+//                                 browser's own profile, not a private one; with noWasm, as a
+//                                 browser without WebAssembly, with noOffscreenCanvas, without
+//                                 canvases for workers; with cpu, on a processor that many times
+//                                 slower
 //   rescale {scale, width, height, touch}  the same window zoomed, or a phone turned: another
 //                                 device scale and size
 //   shot {path}                   a PNG of the viewport, in device pixels
@@ -133,7 +135,7 @@ let asked = [];
 let errors = [];
 
 async function open({scale = 1, width = 1300, height = 700, touch = false, kept = false, noWasm = false,
-                     cpu = 1}) {
+                     noOffscreenCanvas = false, cpu = 1}) {
   if (context && context !== browser.defaultBrowserContext()) await context.close();
   else if (page) await page.close();
   // A private window each time; or, kept, the browser's own profile (what it installs as an app
@@ -159,6 +161,7 @@ async function open({scale = 1, width = 1300, height = 700, touch = false, kept 
   });
   blocked = [];
   if (noWasm) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+  if (noOffscreenCanvas) await page.evaluateOnNewDocument(() => { delete globalThis.OffscreenCanvas; });
   if (cpu !== 1) await page.emulateCPUThrottling(cpu);
   await page.setViewport({width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch});
   await page.goto(address, {waitUntil: 'load'});

@@ -60,10 +60,11 @@ def check_files(page):
         worker = f.read()
     with open(os.path.join(page, "manifest.webmanifest"), encoding="utf-8") as f:
         manifest = json.load(f)
-    for ext in ("js", "wasm", "css"):
-        named = [n for n in names if n.endswith("." + ext) and n != "sw.js"]
-        assert len(named) == 1 and named[0] in index, (ext, named)
-    script = next(n for n in names if n.endswith(".js") and n != "sw.js")
+    for stem, ext in (("puzzle", "js"), ("decoder", "js"), ("puzzle", "wasm"), ("forms", "css")):
+        named = [n for n in names if n.startswith(stem + ".") and n.endswith("." + ext)]
+        assert len(named) == 1 and named[0] in index, (stem, ext, named)
+    assert len([n for n in names if n.endswith(".js")]) == 3, names  # and sw.js
+    script = next(n for n in names if n.startswith("puzzle.") and n.endswith(".js"))
     with open(os.path.join(page, script), encoding="utf-8") as f:
         assert next(n for n in names if n.endswith(".wasm")) in f.read(), "the script names another module"
     for name in names:
@@ -183,6 +184,37 @@ def check_no_webassembly(browser):
                         what="a notice besides the loading line")
     assert notice[0] == "unsupported", notice
     return f"no WebAssembly: \u201c{notice[1]}\u201d"
+
+
+# The digest of the reference picture's pixels (the largest picture area in sight) and its size.
+REFERENCE = """(() => {
+    const canvas = Array.from(document.querySelectorAll('.form canvas'))
+        .filter((c) => !c.closest('[hidden]')).sort((a, b) => b.width * b.height - a.width * a.height)[0];
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let digest = 0;
+    for (let i = 0; i < data.length; i++) digest = (Math.imul(digest, 31) + data[i]) | 0;
+    return [canvas.width, canvas.height, digest];
+})()"""
+
+
+def check_decoder(browser, page):
+    """The photograph made pixels by the page's worker, off the page's thread; where the worker
+    cannot (its file missing, a browser without canvases for workers), by the page itself: the
+    game starts all the same, and its reference picture has the same pixels every way."""
+    decoder = next(n for n in os.listdir(page) if n.startswith("decoder.") and n.endswith(".js"))
+    seen = {}
+    for what, options, missing in [("the worker", {}, False), ("its file missing", {}, True),
+                                   ("no canvases for workers", {"noOffscreenCanvas": True}, False)]:
+        browser.open(1, **options)
+        if missing:
+            browser("block", names=[decoder])
+            browser("reload")
+        browser.greeting(f"the first greeting, {what}")
+        worked = browser.evaluate("Page.decoder instanceof Worker")
+        assert worked == (what == "the worker"), f"{what}: the worker {'did' if worked else 'did not'} do it"
+        seen[what] = browser.evaluate(REFERENCE)
+    assert len({tuple(v) for v in seen.values()}) == 1, f"the reference picture differs: {seen}"
+    return "the photograph made pixels by the worker; without it, by the page: the same pixels"
 
 
 def check_offline(browser):
@@ -314,6 +346,7 @@ def main(page, example):
         run(check_no_style_sheet, browser, page)
         run(check_no_webassembly, browser)
         run(check_no_module, browser, page)
+        run(check_decoder, browser, page)
         run(check_offline, browser)
         run(check_installable, browser)
     finally:
