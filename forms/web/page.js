@@ -892,6 +892,7 @@ var Page = {
   photo: null,
   fetchPhoto: function() {
     var file = document.documentElement.dataset.photo;
+    Page.startDecoder();  // the worker starts while the photograph is on its way
     Page.photo = !file ? Promise.resolve(null) : fetch(file).then(function(response) {
       if (!response.ok) throw new Error(response.status);
       return response.blob();
