@@ -2,7 +2,8 @@
 (bench/web_floor/), both served by the README's nginx block (as the build writes it, beside the
 page's folder: build/web/nginx.conf) from one server, in Debian's Chromium: the mobile preset (a 412 x 823 phone, simulated slow 4G, the
 processor four times slowed) and the desktop one, RUNS runs each (default 5), the page and the
-floor taking turns. Prints the medians side by side: the performance score, first and largest
+floor taking turns, each run once the machine is quiet (its processors 90 % idle over 2 s, or
+after two minutes of waiting). Prints the medians side by side: the performance score, first and largest
 contentful paint, total blocking time, cumulative layout shift, and the other categories' scores;
 then what any run found blocking the first paint or shifting the layout.
 
@@ -95,6 +96,27 @@ http {{
         shutil.rmtree(self.work, ignore_errors=True)
 
 
+def cpu_times():
+    """The processors' idle time (with time waiting for the disk) and all their time, in ticks."""
+    with open("/proc/stat", encoding="ascii") as f:
+        values = [int(v) for v in f.readline().split()[1:]]
+    return values[3] + values[4], sum(values)
+
+
+def wait_quiet(share=0.9, window=2.0, patience=120):
+    """Waits until the processors were idle for `share` of a window of `window` seconds (what
+    else ran has finished: a run measures the page, not its neighbours), for at most `patience`
+    seconds. Returns the idle share of the last window."""
+    deadline = time.monotonic() + patience
+    while True:
+        idle, total = cpu_times()
+        time.sleep(window)
+        idle2, total2 = cpu_times()
+        seen = (idle2 - idle) / max(1, total2 - total)
+        if seen >= share or time.monotonic() > deadline:
+            return seen
+
+
 def lighthouse(url, preset):
     done = subprocess.run(["node", os.path.join(HERE, "lighthouse", "run.mjs")],
                           input=json.dumps({"url": url, "preset": preset}), capture_output=True,
@@ -114,10 +136,13 @@ def main(page):
         try:
             for preset in PRESETS:
                 runs = {"page": [], "floor": []}
+                quiet = []
                 for _ in range(RUNS):
                     for what in runs:
+                        quiet.append(wait_quiet())
                         runs[what].append(lighthouse(server.url(what), preset))
                 report(preset, runs)
+                print(f"  the processors idle before each run (2 s): {min(quiet):.0%} to {max(quiet):.0%}")
         finally:
             server.close()
 
