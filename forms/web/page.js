@@ -1,8 +1,8 @@
 // page.js: the page's half of the web back end, joined to the program's JavaScript before its
 // module (--pre-js): the elements behind the forms layer's controls, the user's input handed to
 // the program, message boxes as modal <dialog>s, the browser's JPEG decoder (its pixels read
-// back by the page's worker, decoder.js), and the program's own font. The C++ half (forms/web/*.cpp) calls Page; Page calls its web_*
-// functions.
+// back by the page's worker, decoder.js), and the program's own font. The C++ half
+// (forms/web/*.cpp) calls Page; Page calls its web_* functions.
 var Page = {
   elements: new Map(),          // element number -> DOM element
   forms: new Map(),             // form number -> {root, client, menu, title, icon}
@@ -259,11 +259,14 @@ var Page = {
     Page.watchActivation(id);
   },
 
+  // Out of sight: hidden, or on a form laid out but not yet seen (layOutUnseen).
+  outOfSight: function(el) { return !!el.closest('[hidden], [data-unseen]'); },
+
   // The form on screen, and its number; with `unseen`, also one laid out but not yet seen.
   shownForm: function(unseen) {
     var found = null;
     Page.forms.forEach(function(form, id) {
-      if (!found && !form.root.hidden && (unseen || !('unseen' in form.root.dataset)))
+      if (!found && !form.root.hidden && (unseen || !Page.outOfSight(form.root)))
         found = Object.assign({id: id}, form);
     });
     return found;
@@ -287,9 +290,8 @@ var Page = {
   // middle of it, and lose the focus to the reading.
   isActive: function(id) {
     var form = Page.forms.get(id);
-    return form && !form.root.hidden && !('unseen' in form.root.dataset) &&
-           document.visibilityState === 'visible' && document.hasFocus() &&
-           document.readyState === 'complete' ? 1 : 0;
+    return form && !Page.outOfSight(form.root) && document.visibilityState === 'visible' &&
+           document.hasFocus() && document.readyState === 'complete' ? 1 : 0;
   },
 
   // The form on screen as large as the viewport holds it, its shape kept, centred; on a phone
@@ -405,7 +407,7 @@ var Page = {
       ids.forEach(function(n) {
         var el = Page.elements.get(n);
         if (!el) return;
-        if (el.closest('[hidden], [data-unseen]')) Page.unseenDraws.add(n);
+        if (Page.outOfSight(el)) Page.unseenDraws.add(n);
         else Module._web_draw(n);
       });
       // For the benchmark: the frame the form is first drawn in, on screen. Once that frame is
@@ -422,7 +424,7 @@ var Page = {
   drawUnseen: function() {
     Page.unseenDraws.forEach(function(n) {
       var el = Page.elements.get(n);
-      if (!el || !el.closest('[hidden], [data-unseen]')) {
+      if (!el || !Page.outOfSight(el)) {
         Page.unseenDraws.delete(n);
         if (el) Page.requestDraw(n);
       }
@@ -822,8 +824,8 @@ var Page = {
     return Page.pixelsOf(await createImageBitmap(blob, options));
   },
   startDecoder: function() {
-    var file = document.documentElement.dataset.decoder;
     if (Page.decoder === null) {
+      var file = document.documentElement.dataset.decoder;
       try {
         Page.decoder = file && typeof OffscreenCanvas === 'function' ? new Worker(file) : false;
       } catch (e) {
